@@ -1,0 +1,69 @@
+#include "AnswerKey.h"
+
+#include "ByteSource.h"
+#include "File.h"
+#include "Layout.h"
+
+namespace woordreeks {
+namespace {
+
+constexpr int LF = '\n';
+constexpr int CR = '\r';
+constexpr char EndOfFileMark = 0x1A;
+
+}  // namespace
+
+Word10 KeyWordReader::ReadKeyWord() {
+    if (atEnd_) {
+        return Word10(std::string_view(&EndOfFileMark, 1));
+    }
+    // Take the word.
+    char word[MaxWordLength];
+    std::size_t length = 0;
+    while (length < MaxWordLength) {
+        int byte = bytes_.Peek();
+        if (byte < 0) {
+            atEnd_ = true;
+            break;
+        }
+        if (byte == LF) {
+            break;
+        }
+        bytes_.Next();
+        if (byte == CR) {
+            if (bytes_.Peek() == LF) {
+                break;  // the LF is left for the skip below; the CR is spent
+            }
+            continue;  // a lone CR neither ends the line nor joins the word
+        }
+        word[length++] = static_cast<char>(byte);
+    }
+    // Skip the rest of the line, its LF included.
+    while (!atEnd_) {
+        int byte = bytes_.Next();
+        if (byte < 0) {
+            atEnd_ = true;
+        } else if (byte == LF) {
+            break;
+        }
+    }
+    return Word10(std::string_view(word, length));
+}
+
+WordGrid LoadAnswerKey(const std::string& path) {
+    ReadFile file(path);
+    WordGrid KeyGrid;
+    {
+        BufferedReader bytes(file);
+        KeyWordReader reader(bytes);
+        for (int line = 1; line <= LineCount; ++line) {
+            for (int k = 1; k <= SetSizeTable[line]; ++k) {
+                KeyGrid.At(line, k) = reader.ReadKeyWord();
+            }
+        }
+    }
+    file.Close();
+    return KeyGrid;
+}
+
+}  // namespace woordreeks

@@ -1,0 +1,36 @@
+#include "Answers.h"
+
+namespace woordreeks {
+
+Word10 NormaliseWord(const Word10& word) {
+    std::string scratch;
+    for (char byte : word.view()) {
+        if (byte == ' ') {
+            continue;
+        }
+        if (byte >= 'a' && byte <= 'z') {
+            byte = static_cast<char>(byte - ('a' - 'A'));
+        }
+        scratch.push_back(byte);
+    }
+    return Word10(scratch);
+}
+
+WordGrid FillAnswerGrid(const SheetTexts& texts) {
+    WordGrid AnswerGrid;
+    // Every text is cut to ten bytes before any blank is removed, so a long
+    // text with blanks loses its end, not its blanks.
+    for (std::size_t n = 0; n < texts.size(); ++n) {
+        int line = static_cast<int>(n) / BoxCount + 1;
+        int box = static_cast<int>(n) % BoxCount + 1;
+        AnswerGrid.At(line, box) = Word10(texts[n]);
+    }
+    for (int line = 1; line <= LineCount; ++line) {
+        for (int box = 1; box <= BoxCount; ++box) {
+            AnswerGrid.At(line, box) = NormaliseWord(AnswerGrid.At(line, box));
+        }
+    }
+    return AnswerGrid;
+}
+
+}  // namespace woordreeks

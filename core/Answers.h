@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Layout.h"
+#include "Word10.h"
+
+#include <array>
+#include <string>
+
+namespace woordreeks {
+
+// The 90 box texts in line order: line 1 boxes 1 to 6, then line 2, and so on.
+// Text n (from 0) belongs to line n / 6 + 1, box n % 6 + 1.
+using SheetTexts = std::array<std::string, BoxTotal>;
+
+// Removes every blank (0x20) and turns 'a'..'z' into 'A'..'Z'; every other
+// byte, accented letters and tabs included, stays as it is.
+Word10 NormaliseWord(const Word10& word);
+
+// The participant's answers as they are scored: each text cut to ten bytes
+// first, then normalised. Cannot fail.
+WordGrid FillAnswerGrid(const SheetTexts& texts);
+
+}  // namespace woordreeks

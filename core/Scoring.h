@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Word10.h"
+
+#include <array>
+#include <cstdint>
+
+namespace woordreeks {
+
+// The six scores of one sheet, in the order every file writes them.
+struct ScoreSet {
+    std::int32_t AnyPositionScore = 0;
+    std::int32_t RightPositionScore = 0;
+    std::int32_t SpanScore = 0;
+    std::int32_t SpanScoreBlock1 = 0;
+    std::int32_t SpanScoreBlock2 = 0;
+    std::int32_t SpanScoreBlock3 = 0;
+
+    std::array<std::int32_t, 6> InOrder() const {
+        return {AnyPositionScore, RightPositionScore, SpanScore,
+                SpanScoreBlock1,  SpanScoreBlock2,    SpanScoreBlock3};
+    }
+
+    friend bool operator==(const ScoreSet&, const ScoreSet&) = default;
+};
+
+// Scores normalised answers against the key. Only boxes 1 to SetSizeTable of
+// each key line are read. Cannot fail.
+ScoreSet ComputeScores(const WordGrid& AnswerGrid, const WordGrid& KeyGrid);
+
+}  // namespace woordreeks

@@ -1,0 +1,5 @@
+#include "ApplicationTitle.h"
+
+QString ApplicationTitleFor(const QString& programPath) {
+    return programPath;
+}
