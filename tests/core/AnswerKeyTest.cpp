@@ -1,0 +1,318 @@
+#include "AnswerKey.h"
+
+#include "ByteSource.h"
+#include "File.h"
+#include "IoError.h"
+#include "Layout.h"
+#include "SysFault.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace woordreeks {
+namespace {
+
+using namespace std::string_view_literals;
+using testing::SysFault;
+using testing::TempDir;
+
+const std::string Eof = "\x1A";
+constexpr std::size_t Block = BufferedReader::BlockSize;
+
+std::vector<std::string> ReadWords(std::string_view bytes, std::size_t count) {
+    MemorySource source(bytes);
+    BufferedReader reader(source);
+    KeyWordReader keys(reader);
+    std::vector<std::string> words;
+    for (std::size_t i = 0; i < count; ++i) {
+        words.push_back(keys.ReadKeyWord().str());
+    }
+    return words;
+}
+
+// A first line that leaves the next one starting `before` bytes ahead of the
+// end of the reader's first block.
+std::string PadToBlockEnd(std::size_t before) {
+    return std::string(Block - before - 1, 'L') + "\n";
+}
+
+TEST(ReadKeyWordTest, WordsFromBytes) {
+    struct Row {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> words;
+    };
+    const Row rows[] = {
+        {"CR LF line ends", "BOOM\r\nFIETS\r\n", {"BOOM", "FIETS", "", Eof, Eof}},
+        {"LF line ends", "BOOM\nFIETS\n", {"BOOM", "FIETS", "", Eof, Eof}},
+        {"no line end at the end", "BOOM\nFIETS", {"BOOM", "FIETS", Eof, Eof}},
+        {"empty input", "", {"", Eof, Eof}},
+        {"a lone line end", "\n", {"", "", Eof}},
+        {"two CR LF only", "\r\n\r\n", {"", "", "", Eof}},
+        {"empty line in the middle", "BOOM\n\nHUIS\n", {"BOOM", "", "HUIS", "", Eof}},
+        {"long line is cut, next word from next line",
+         "VERJAARDAGEN\nHOND\n",
+         {"VERJAARDAG", "HOND", "", Eof}},
+        {"long last line without line end", "VERJAARDAGEN", {"VERJAARDAG", Eof, Eof}},
+        {"ten bytes without line end", "ABCDEFGHIJ", {"ABCDEFGHIJ", Eof}},
+        {"ten bytes with line end", "ABCDEFGHIJ\n", {"ABCDEFGHIJ", "", Eof}},
+        {"blanks and case kept", "  HOND\nhond \n", {"  HOND", "hond ", "", Eof}},
+        {"CR alone never ends a line", "BOOM\rFIETS\rHUIS\r", {"BOOMFIETSH", Eof, Eof}},
+        {"lone CR inside a word is dropped", "BO\rOM\r\nX\n", {"BOOM", "X", "", Eof}},
+        {"CR as the very last byte", "BOOM\r", {"BOOM", Eof}},
+        {"CR CR LF", "AB\r\r\nCD\n", {"AB", "CD", "", Eof}},
+        {"dropped CR does not count towards ten",
+         "A\rBCDEFGHIJK\nL\n",
+         {"ABCDEFGHIJ", "L", "", Eof}},
+        {"CR LF right after the ninth byte", "ABCDEFGHI\r\nX", {"ABCDEFGHI", "X", Eof}},
+        {"lone CR in the skipped rest", "ABCDEFGHIJ\rK\nL\n", {"ABCDEFGHIJ", "L", "", Eof}},
+        // 0x1A written as \032 where a letter follows it.
+        {"0x1A inside a word is ordinary", "A\032B\nC\n", {"A\032B", "C", "", Eof}},
+        {"0x1A line is an ordinary word", "A\n\x1A\nC\n", {"A", Eof, "C", "", Eof}},
+        {"0x1A in the skipped rest is skipped",
+         "ABCDEFGHIJ\x1AK\nL\n",
+         {"ABCDEFGHIJ", "L", "", Eof}},
+        {"0x1A opening byte 128 is ordinary",
+         std::string(127, 'L') + "\n\032AB\nC\n",
+         {"LLLLLLLLLL", "\032AB", "C", "", Eof}},
+        {"any other byte is kept",
+         std::string("\t\xFF\0\xE9|\n"sv),
+         {std::string("\t\xFF\0\xE9|"sv), "", Eof}},
+        {"CR LF split across blocks",
+         PadToBlockEnd(5) + "ABCD\r\nE\n",
+         {"LLLLLLLLLL", "ABCD", "E", "", Eof}},
+        {"lone CR at the end of a block",
+         PadToBlockEnd(5) + "ABCD\rEF\n",
+         {"LLLLLLLLLL", "ABCDEF", "", Eof}},
+        {"line longer than a block",
+         std::string(3 * Block, 'L') + "\nNEXT\n",
+         {"LLLLLLLLLL", "NEXT", "", Eof}},
+        {"input ending at a block end", PadToBlockEnd(4) + "LAST", {"LLLLLLLLLL", "LAST", Eof}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(ReadWords(row.bytes, row.words.size()), row.words);
+    }
+}
+
+// "W01" to "W<count>", each followed by lineEnd.
+std::string KeyLines(int count, std::string_view lineEnd) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) {
+        text += (i < 10 ? "W0" : "W") + std::to_string(i);
+        text += lineEnd;
+    }
+    return text;
+}
+
+std::vector<std::string> KeyWords(int count) {
+    std::vector<std::string> words;
+    for (int i = 1; i <= count; ++i) {
+        words.push_back((i < 10 ? "W0" : "W") + std::to_string(i));
+    }
+    return words;
+}
+
+std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// All 90 cells in line order, so that a mismatch shows where it is.
+std::vector<std::string> Cells(const WordGrid& grid) {
+    std::vector<std::string> cells;
+    for (int line = 1; line <= LineCount; ++line) {
+        for (int box = 1; box <= BoxCount; ++box) {
+            cells.push_back(grid.At(line, box).str());
+        }
+    }
+    return cells;
+}
+
+// The 60 key words laid out by set size, unused boxes empty.
+std::vector<std::string> LaidOut(const std::vector<std::string>& words) {
+    std::vector<std::string> cells;
+    std::size_t next = 0;
+    for (int line = 1; line <= LineCount; ++line) {
+        for (int box = 1; box <= BoxCount; ++box) {
+            cells.push_back(box <= SetSizeTable[line] ? words.at(next++) : "");
+        }
+    }
+    EXPECT_EQ(next, words.size());
+    return cells;
+}
+
+TEST(LoadAnswerKeyTest, FillsTheKeyGridFromTheFile) {
+    struct Row {
+        const char* name;
+        std::string file;
+        std::vector<std::string> words;
+    };
+    const std::vector<std::string> all = KeyWords(60);
+    const Row rows[] = {
+        {"sixty CR LF lines", KeyLines(60, "\r\n"), all},
+        {"sixty LF lines", KeyLines(60, "\n"), all},
+        {"lines after the sixtieth are ignored", KeyLines(60, "\r\n") + "EXTRA\r\nMORE\r\n", all},
+        {"sixtieth line without line end", KeyLines(59, "\r\n") + "W60", all},
+        {"fifty-nine lines with line end", KeyLines(59, "\r\n"), Concat(KeyWords(59), {""})},
+        {"fifty-eight lines with line end", KeyLines(58, "\n"), Concat(KeyWords(58), {"", Eof})},
+        {"fifty-nine lines, the last without line end", KeyLines(58, "\r\n") + "W59",
+         Concat(KeyWords(59), {Eof})},
+        {"empty file", "", Concat({""}, std::vector<std::string>(59, Eof))},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        dir.Write("corword.txt", row.file);
+        EXPECT_EQ(Cells(LoadAnswerKey(dir.File("corword.txt"))), LaidOut(row.words));
+    }
+}
+
+TEST(LoadAnswerKeyTest, FileLinesMapToTheirTestLines) {
+    TempDir dir;
+    dir.Write("corword.txt", KeyLines(60, "\r\n"));
+    WordGrid key = LoadAnswerKey(dir.File("corword.txt"));
+    EXPECT_EQ(key.At(1, 3).view(), "W03");
+    EXPECT_EQ(key.At(2, 1).view(), "W04");
+    EXPECT_EQ(key.At(7, 6).view(), "W27");
+    EXPECT_EQ(key.At(10, 1).view(), "W38");
+    EXPECT_EQ(key.At(15, 1).view(), "W57");
+    EXPECT_EQ(key.At(15, 4).view(), "W60");
+    EXPECT_TRUE(key.At(15, 5).empty());
+}
+
+// Runs the test in another working directory and goes back afterwards.
+class WorkingDirectory {
+  public:
+    explicit WorkingDirectory(const std::string& path)
+        : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(path);
+    }
+    ~WorkingDirectory() { std::filesystem::current_path(previous_); }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+  private:
+    std::filesystem::path previous_;
+};
+
+TEST(LoadAnswerKeyTest, DefaultsToCorwordInTheWorkingDirectory) {
+    TempDir dir;
+    dir.Write("corword.txt", KeyLines(60, "\n"));
+    WorkingDirectory here(dir.path());
+    EXPECT_EQ(Cells(LoadAnswerKey()), LaidOut(KeyWords(60)));
+}
+
+// True when nothing holds the file any more: an exclusive lock can be taken.
+bool Released(const std::string& path) {
+    try {
+        AppendFile probe(path);
+        return true;
+    } catch (const IoError&) {
+        return false;
+    }
+}
+
+TEST(LoadAnswerKeyTest, ReleaseProbeSeesAHeldKeyFile) {
+    TempDir dir;
+    dir.Write("corword.txt", KeyLines(60, "\n"));
+    ReadFile held(dir.File("corword.txt"));
+    EXPECT_FALSE(Released(dir.File("corword.txt")));
+    held.Close();
+    EXPECT_TRUE(Released(dir.File("corword.txt")));
+}
+
+TEST(LoadAnswerKeyTest, FailuresCarryTheirCodeAndReleaseTheFile) {
+    struct Row {
+        const char* name;
+        std::string path;  // relative to the test directory
+        bool writeKey;
+        std::optional<SysFault::Rule> fault;
+        int code;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"missing file", "corword.txt", false, std::nullopt, 2, "File not found"},
+        {"folder in its place", "folder", false, std::nullopt, 5, "File access denied"},
+        {"path through a missing folder", "missing/corword.txt", false, std::nullopt, 2,
+         "File not found"},
+        {"path through a regular file", "plain/corword.txt", false, std::nullopt, 3,
+         "Invalid filename"},
+        {"read fails", "corword.txt", true,
+         SysFault::Rule{SysFault::Call::Read, EIO, "corword.txt"}, 1117, "I/O error 1117"},
+        {"close fails", "corword.txt", true,
+         SysFault::Rule{SysFault::Call::Close, ENOSPC, "corword.txt"}, 112, "I/O error 112"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        std::filesystem::create_directory(dir.File("folder"));
+        dir.Write("plain", "not a folder");
+        if (row.writeKey) {
+            dir.Write("corword.txt", KeyLines(60, "\r\n"));
+        }
+        std::optional<SysFault> fault;
+        if (row.fault) {
+            fault.emplace(*row.fault);
+        }
+        try {
+            LoadAnswerKey(dir.File(row.path));
+            ADD_FAILURE() << "no IoError";
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.Code(), row.code);
+            EXPECT_STREQ(e.what(), row.message);
+        }
+        if (fault) {
+            EXPECT_EQ(fault->Failures(), 1);
+            fault.reset();
+        }
+        if (row.writeKey) {
+            EXPECT_TRUE(Released(dir.File(row.path)));
+        }
+    }
+}
+
+TEST(LoadAnswerKeyTest, StopsReadingAfterTheSixtiethWord) {
+    struct Row {
+        const char* name;
+        std::string file;
+        bool fails;
+    };
+    std::string tail;
+    while (tail.size() < 600 * 1024) {
+        tail += "TAIL LINE AFTER THE KEY\r\n";
+    }
+    const Row rows[] = {
+        {"short key, long tail", KeyLines(60, "\r\n") + tail, false},
+        {"key word beyond the first block",
+         std::string(Block + 10, 'L') + "\r\n" + KeyLines(59, "\r\n"), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        dir.Write("corword.txt", row.file);
+        SysFault fault({SysFault::Call::Read, EIO, "corword.txt", 1});
+        if (row.fails) {
+            try {
+                LoadAnswerKey(dir.File("corword.txt"));
+                ADD_FAILURE() << "no IoError";
+            } catch (const IoError& e) {
+                EXPECT_EQ(e.Code(), 1117);
+            }
+            EXPECT_EQ(fault.Failures(), 1);
+        } else {
+            EXPECT_EQ(Cells(LoadAnswerKey(dir.File("corword.txt"))), LaidOut(KeyWords(60)));
+            EXPECT_EQ(fault.Failures(), 0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace woordreeks

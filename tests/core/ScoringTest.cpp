@@ -1,0 +1,181 @@
+#include "Scoring.h"
+
+#include "Answers.h"
+#include "Layout.h"
+#include "Word10.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace woordreeks {
+
+// Shows the six scores by name when a comparison fails.
+void PrintTo(const ScoreSet& s, std::ostream* os) {
+    *os << "{any " << s.AnyPositionScore << ", right " << s.RightPositionScore << ", span "
+        << s.SpanScore << " = " << s.SpanScoreBlock1 << " + " << s.SpanScoreBlock2 << " + "
+        << s.SpanScoreBlock3 << "}";
+}
+
+namespace {
+
+using Boxes = std::array<std::string_view, BoxCount>;
+
+// A complete key of distinct capitals, the kind every word of which can be
+// matched: "L1K1", "L1K2", ... "L15K4".
+WordGrid FullKey() {
+    WordGrid key;
+    for (int line = 1; line <= LineCount; ++line) {
+        for (int k = 1; k <= SetSizeTable[line]; ++k) {
+            key.At(line, k) = Word10("L" + std::to_string(line) + "K" + std::to_string(k));
+        }
+    }
+    return key;
+}
+
+// What a participant types who recalls every word of the key in its own box.
+SheetTexts CorrectTexts(const WordGrid& key) {
+    SheetTexts texts{};
+    for (int line = 1; line <= LineCount; ++line) {
+        for (int k = 1; k <= SetSizeTable[line]; ++k) {
+            texts[static_cast<std::size_t>((line - 1) * BoxCount + k - 1)] = key.At(line, k).str();
+        }
+    }
+    return texts;
+}
+
+void SetLine(WordGrid& grid, int line, const Boxes& boxes) {
+    for (int box = 1; box <= BoxCount; ++box) {
+        grid.At(line, box) = Word10(boxes[static_cast<std::size_t>(box - 1)]);
+    }
+}
+
+ScoreSet Scores(std::int32_t any, std::int32_t right, std::int32_t block1, std::int32_t block2,
+                std::int32_t block3) {
+    return {any, right, block1 + block2 + block3, block1, block2, block3};
+}
+
+struct LineRow {
+    const char* name;
+    Boxes boxes;  // "" is an empty box
+    std::int32_t any;
+    std::int32_t right;
+    std::int32_t span;
+};
+
+TEST(ComputeScoresTest, Line1AgainstBoomFietsHuis) {
+    const LineRow rows[] = {
+        {"all three in place", {"BOOM", "FIETS", "HUIS", "", "", ""}, 3, 3, 3},
+        {"all three rotated", {"HUIS", "BOOM", "FIETS", "", "", ""}, 3, 0, 0},
+        {"third word in box 4", {"BOOM", "FIETS", "", "HUIS", "", ""}, 3, 2, 0},
+        {"extra word beyond the set", {"BOOM", "FIETS", "HUIS", "KAT", "", ""}, 3, 3, 3},
+        {"same word twice", {"BOOM", "BOOM", "", "", "", ""}, 1, 1, 0},
+        {"word in box 6 only", {"", "", "", "", "", "BOOM"}, 1, 0, 0},
+        {"first word repeated in box 3", {"BOOM", "FIETS", "BOOM", "", "", ""}, 2, 2, 0},
+        {"empty line", {"", "", "", "", "", ""}, 0, 0, 0},
+        {"a repeat does not cost a later word its credit",
+         {"BOOM", "BOOM", "FIETS", "", "", ""},
+         2,
+         1,
+         0},
+        {"a repeat does not cost the word in place its credit",
+         {"BOOM", "BOOM", "HUIS", "", "", ""},
+         2,
+         2,
+         0},
+        {"repeat first, then the other two", {"BOOM", "BOOM", "FIETS", "HUIS", "", ""}, 3, 1, 0},
+        {"whole line repeated beyond the set",
+         {"BOOM", "FIETS", "HUIS", "BOOM", "FIETS", "HUIS"},
+         3,
+         3,
+         3},
+        {"one word in every box", {"HUIS", "HUIS", "HUIS", "HUIS", "HUIS", "HUIS"}, 1, 1, 0},
+    };
+    WordGrid key = FullKey();
+    SetLine(key, 1, {"BOOM", "FIETS", "HUIS", "KAT", "KAT", "KAT"});  // boxes 4-6 are never read
+    for (const LineRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        WordGrid answers;
+        SetLine(answers, 1, row.boxes);
+        EXPECT_EQ(ComputeScores(answers, key), Scores(row.any, row.right, row.span, 0, 0));
+    }
+}
+
+TEST(ComputeScoresTest, Line15AgainstAKeyLackingItsLastWord) {
+    const LineRow rows[] = {
+        {"three words, box 4 empty", {"PEN", "LAMP", "STOEL", "", "", ""}, 4, 4, 4},
+        {"three words, another word in box 4", {"PEN", "LAMP", "STOEL", "TAFEL", "", ""}, 4, 3, 0},
+    };
+    WordGrid key = FullKey();
+    SetLine(key, 15, {"PEN", "LAMP", "STOEL", "", "", ""});
+    for (const LineRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        WordGrid answers;
+        SetLine(answers, 15, row.boxes);
+        EXPECT_EQ(ComputeScores(answers, key), Scores(row.any, row.right, 0, 0, row.span));
+    }
+}
+
+TEST(ComputeScoresTest, FullyCorrectSheetScoresEverythingAndAgainTheSame) {
+    WordGrid key = FullKey();
+    WordGrid answers = FillAnswerGrid(CorrectTexts(key));
+    ScoreSet first = ComputeScores(answers, key);
+    EXPECT_EQ(first, Scores(60, 60, 20, 20, 20));
+    EXPECT_EQ(ComputeScores(answers, key), first);
+}
+
+TEST(ComputeScoresTest, EmptySheetScoresNothing) {
+    EXPECT_EQ(ComputeScores(WordGrid{}, FullKey()), ScoreSet{});
+}
+
+TEST(ComputeScoresTest, EachLineCountsForItsOwnBlock) {
+    const WordGrid key = FullKey();
+    for (int line = 1; line <= LineCount; ++line) {
+        SCOPED_TRACE("line " + std::to_string(line));
+        WordGrid answers;
+        for (int k = 1; k <= SetSizeTable[line]; ++k) {
+            answers.At(line, k) = key.At(line, k);
+        }
+        const std::int32_t size = SetSizeTable[line];
+        const int block = LineBlock[line];
+        EXPECT_EQ(ComputeScores(answers, key),
+                  Scores(size, size, block == 1 ? size : 0, block == 2 ? size : 0,
+                         block == 3 ? size : 0));
+    }
+}
+
+TEST(ComputeScoresTest, UnusualKeyWordsOnAnOtherwiseCorrectSheet) {
+    struct Row {
+        const char* name;
+        int line;
+        int box;
+        std::string_view keyWord;
+        std::string_view typed;  // as typed, before normalising
+        ScoreSet expected;
+    };
+    const Row rows[] = {
+        {"key word in small letters", 1, 1, "boom", "boom", Scores(59, 59, 17, 20, 20)},
+        {"key word with a leading blank", 1, 1, " BOOM", " BOOM", Scores(59, 59, 17, 20, 20)},
+        {"key word with an inner blank", 1, 1, "BO OM", "BO OM", Scores(59, 59, 17, 20, 20)},
+        {"key word with a trailing blank", 1, 1, "BOOM ", "BOOM ", Scores(59, 59, 17, 20, 20)},
+        {"key word mixing case", 9, 6, "Kat", "KAT", Scores(59, 59, 20, 14, 20)},
+        {"0x1A key word, 0x1A typed", 15, 4, "\x1A", "\x1A", Scores(60, 60, 20, 20, 20)},
+        {"0x1A key word, box left empty", 15, 4, "\x1A", "", Scores(59, 59, 20, 20, 16)},
+        {"0x1A key word, two 0x1A typed", 15, 4, "\x1A", "\x1A\x1A", Scores(59, 59, 20, 20, 16)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        WordGrid key = FullKey();
+        key.At(row.line, row.box) = Word10(row.keyWord);
+        SheetTexts texts = CorrectTexts(key);
+        texts[static_cast<std::size_t>((row.line - 1) * BoxCount + row.box - 1)] =
+            std::string(row.typed);
+        EXPECT_EQ(ComputeScores(FillAnswerGrid(texts), key), row.expected);
+    }
+}
+
+}  // namespace
+}  // namespace woordreeks

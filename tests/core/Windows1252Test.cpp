@@ -1,0 +1,74 @@
+#include "Windows1252.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace woordreeks {
+namespace {
+
+// The characters of 0x80 to 0x9F that Windows-1252 assigns, and the five
+// bytes it leaves unassigned, which stand for the control of the same value.
+const std::map<char16_t, unsigned char> HighBytes = {
+    {u'€', 0x80},      {u'\u0081', 0x81}, {u'‚', 0x82}, {u'ƒ', 0x83},      {u'„', 0x84},
+    {u'…', 0x85},      {u'†', 0x86},      {u'‡', 0x87}, {u'ˆ', 0x88},      {u'‰', 0x89},
+    {u'Š', 0x8A},      {u'‹', 0x8B},      {u'Œ', 0x8C}, {u'\u008D', 0x8D}, {u'Ž', 0x8E},
+    {u'\u008F', 0x8F}, {u'\u0090', 0x90}, {u'‘', 0x91}, {u'’', 0x92},      {u'“', 0x93},
+    {u'”', 0x94},      {u'•', 0x95},      {u'–', 0x96}, {u'—', 0x97},      {u'˜', 0x98},
+    {u'™', 0x99},      {u'š', 0x9A},      {u'›', 0x9B}, {u'œ', 0x9C},      {u'\u009D', 0x9D},
+    {u'ž', 0x9E},      {u'Ÿ', 0x9F},
+};
+
+// Every UTF-16 code unit outside the surrogates, one at a time: ASCII and
+// U+00A0..U+00FF keep their value, the table above gives 0x80..0x9F, and
+// everything else, the other C1 controls included, becomes '?'.
+TEST(ToWindows1252Test, EveryBmpCharacterOnItsOwn) {
+    ASSERT_EQ(HighBytes.size(), 32u);
+    for (char32_t c = 0; c <= 0xFFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            continue;
+        }
+        const char16_t unit = static_cast<char16_t>(c);
+        std::string expected = "?";
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            expected = std::string(1, static_cast<char>(c));
+        } else if (auto it = HighBytes.find(unit); it != HighBytes.end()) {
+            expected = std::string(1, static_cast<char>(it->second));
+        }
+        std::u16string text(1, unit);
+        ASSERT_EQ(ToWindows1252(text), expected) << "U+" << std::hex << static_cast<unsigned>(c);
+    }
+}
+
+TEST(ToWindows1252Test, Texts) {
+    struct Row {
+        const char* name;
+        std::u16string text;
+        std::string bytes;
+    };
+    const Row rows[] = {
+        {"empty", u"", ""},
+        {"plain word", u"boom", "boom"},
+        {"Dutch letters", u"café één", "caf\xE9 \xE9\xE9n"},
+        {"NUL is kept", std::u16string(u"a\0b", 3), std::string("a\0b", 3)},
+        {"euro sign (octal 200) between letters", u"a€b", "a\200b"},
+        {"C1 control U+0080", u"a\u0080b", "a?b"},
+        {"Latin Extended-A", u"\u0100", "?"},
+        {"CJK", u"中文", "??"},
+        {"emoji is one character", u"a😀b", "a?b"},
+        {"two emoji", u"😀😀", "??"},
+        {"lone high surrogate at the end", u"ab" + std::u16string(1, u'\xD83D'), "ab?"},
+        {"lone high surrogate before a letter", std::u16string(1, u'\xD83D') + u"x", "?x"},
+        {"lone low surrogate", std::u16string(1, u'\xDE00') + u"x", "?x"},
+        {"low surrogate before high", std::u16string{u'\xDE00', u'\xD83D'}, "??"},
+        {"high, high, low", std::u16string{u'\xD83D', u'\xD83D', u'\xDE00'}, "??"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(ToWindows1252(row.text), row.bytes);
+    }
+}
+
+}  // namespace
+}  // namespace woordreeks
