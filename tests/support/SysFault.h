@@ -11,11 +11,11 @@ class SysFault {
     enum class Call { Open, Read, Write, Close, Lseek, Fsync, Fstat, Ftruncate, Lock };
 
     struct Rule {
-        Call call;
-        int errnum;
-        std::string pathSuffix;  // only calls on a file whose path ends so; empty: any
-        int skip = 0;            // let this many matching calls through first
-        bool always = false;     // keep failing after the first failure
+        Call call = Call::Open;
+        int errnum = 0;
+        std::string pathSuffix = {};  // only calls on a file whose path ends so; empty: any
+        int skip = 0;                 // let this many matching calls through first
+        bool always = false;          // keep failing after the first failure
     };
 
     explicit SysFault(Rule rule);

@@ -1,0 +1,317 @@
+#include "File.h"
+
+#include "IoError.h"
+#include "IoErrorMatchers.h"
+#include "SysFault.h"
+#include "TempDir.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+namespace woordreeks {
+namespace {
+
+using testing::SysFault;
+using testing::TempDir;
+using testing::ThrowsIoError;
+using Call = SysFault::Call;
+
+std::string ReadAll(ReadFile& file) {
+    std::string bytes;
+    std::array<char, 7> chunk{};  // small, so that reads come in several pieces
+    for (std::size_t got; (got = file.ReadSome(chunk)) > 0;) {
+        bytes.append(chunk.data(), got);
+    }
+    return bytes;
+}
+
+TEST(FileTest, OpenFailuresFromRealConditions) {
+    TempDir dir;
+    dir.Write("plain.txt", "x");
+    std::filesystem::create_directory(dir.File("folder"));
+    std::filesystem::create_symlink(dir.File("loop"), dir.File("loop"));
+    struct Row {
+        const char* name;
+        std::string path;
+        int code;
+    };
+    const Row rows[] = {
+        {"missing file", dir.File("missing.txt"), 2},
+        {"missing folder on the path", dir.File("nofolder/file.txt"), 2},
+        {"a file used as a folder", dir.File("plain.txt/file.txt"), 3},
+        {"a name that is too long", dir.File(std::string(300, 'n')), 3},
+        {"a symlink loop", dir.File("loop"), 3},
+        {"a folder", dir.File("folder"), 5},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(ThrowsIoError([&] { ReadFile file(row.path); }, row.code));
+        EXPECT_TRUE(ThrowsIoError([&] { AppendFile file(row.path); }, row.code));
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("missing.txt"))) << "an open created the file";
+}
+
+TEST(FileTest, OpenFailuresThroughTheSeam) {
+    TempDir dir;
+    dir.Write("f.txt", "x");
+    struct Row {
+        const char* name;
+        Call call;
+        int errnum;
+        int code;
+    };
+    const Row rows[] = {
+        {"no right to open", Call::Open, EACCES, 5},
+        {"read-only file system", Call::Open, EROFS, 5},
+        {"too many open files", Call::Open, EMFILE, 4},
+        {"too many in the system", Call::Open, ENFILE, 4},
+        {"stat fails", Call::Fstat, EIO, 1117},
+        {"lock refused by a record lock", Call::Lock, EACCES, 32},
+        {"lock held elsewhere", Call::Lock, EAGAIN, 32},
+        {"lock table full", Call::Lock, ENOLCK, ENOLCK},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        {
+            SysFault fault({row.call, row.errnum});
+            EXPECT_TRUE(ThrowsIoError([&] { ReadFile file(dir.File("f.txt")); }, row.code));
+        }
+        {
+            SysFault fault({row.call, row.errnum});
+            EXPECT_TRUE(ThrowsIoError([&] { AppendFile file(dir.File("f.txt")); }, row.code));
+        }
+        // Nothing stays locked by a failed open.
+        AppendFile after(dir.File("f.txt"));
+        after.Commit();
+    }
+}
+
+TEST(FileTest, InterruptedCallsAreRepeatedNotReported) {
+    TempDir dir;
+    dir.Write("f.txt", "abc");
+    for (Call call : {Call::Open, Call::Read, Call::Lock}) {
+        SysFault fault({call, EINTR});
+        ReadFile file(dir.File("f.txt"));
+        EXPECT_EQ(ReadAll(file), "abc");
+        file.Close();
+        EXPECT_EQ(fault.Failures(), 1);
+    }
+    for (Call call : {Call::Write, Call::Fsync}) {
+        SysFault fault({call, EINTR});
+        AppendFile file(dir.File("f.txt"));
+        file.Write("d");
+        file.Commit();
+        EXPECT_EQ(fault.Failures(), 1);
+    }
+    EXPECT_EQ(dir.Read("f.txt"), "abcdd");
+}
+
+TEST(FileTest, ReadGivesTheBytesAsTheyStand) {
+    TempDir dir;
+    const std::string bytes("a\r\nb\x1A\0\xFF\n", 8);
+    dir.Write("f.txt", bytes);
+    ReadFile file(dir.File("f.txt"));
+    EXPECT_EQ(ReadAll(file), bytes);
+    file.Rewind();
+    EXPECT_EQ(ReadAll(file), bytes);
+    file.Close();
+}
+
+TEST(FileTest, ReadAndCloseFailuresAreReported) {
+    TempDir dir;
+    dir.Write("f.txt", "abc");
+    {
+        SysFault fault({Call::Read, EIO});
+        ReadFile file(dir.File("f.txt"));
+        std::array<char, 8> buf{};
+        EXPECT_TRUE(ThrowsIoError([&] { file.ReadSome(buf); }, 1117));
+    }
+    {
+        SysFault fault({Call::Close, EIO});
+        ReadFile file(dir.File("f.txt"));
+        EXPECT_TRUE(ThrowsIoError([&] { file.Close(); }, 1117));
+    }
+}
+
+TEST(FileTest, AppendKeepsEveryByteAndAddsAtTheEnd) {
+    TempDir dir;
+    dir.Write("f.txt", "old\x1A");
+    AppendFile file(dir.File("f.txt"));
+    EXPECT_EQ(file.SizeAtOpen(), 4);
+    file.Write("new");
+    file.Write(std::string(200 * 1024, 'z'));  // larger than the write buffer
+    file.Write("!");
+    file.Commit();
+    EXPECT_EQ(dir.Read("f.txt"), "old\x1Anew" + std::string(200 * 1024, 'z') + "!");
+}
+
+TEST(FileTest, AnAppendIsAllOrNothing) {
+    TempDir dir;
+    const std::string before = "12,13,\r\n";
+    const std::string big(200 * 1024, 'b');  // forces writes before Commit
+    struct Row {
+        const char* name;
+        SysFault::Rule rule;
+        int code;
+    };
+    const Row rows[] = {
+        {"disk full at the first write", {Call::Write, ENOSPC}, 112},
+        {"disk full after part was written", {Call::Write, ENOSPC, "", 1}, 112},
+        {"device error at the flush", {Call::Fsync, EIO}, 1117},
+        {"device error at the close", {Call::Close, EIO}, 1117},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        dir.Write("f.txt", before);
+        {
+            SysFault fault(row.rule);
+            EXPECT_TRUE(ThrowsIoError(
+                [&] {
+                    AppendFile file(dir.File("f.txt"));
+                    file.Write(big);
+                    file.Write("tail");
+                    file.Commit();
+                },
+                row.code));
+            EXPECT_EQ(fault.Failures(), 1);
+        }
+        EXPECT_EQ(dir.Read("f.txt"), before);
+        AppendFile again(dir.File("f.txt"));  // released: a new open succeeds
+        again.Commit();
+    }
+}
+
+TEST(FileTest, AFailedCutNeverHidesTheOriginalError) {
+    TempDir dir;
+    dir.Write("f.txt", "x");
+    SysFault fault({Call::Fsync, EIO}, {Call::Ftruncate, EPERM, "", 0, true});
+    EXPECT_TRUE(ThrowsIoError(
+        [&] {
+            AppendFile file(dir.File("f.txt"));
+            file.Write("y");
+            file.Commit();
+        },
+        1117));
+}
+
+TEST(FileTest, AbandonedAppendLeavesTheFileAsItWas) {
+    TempDir dir;
+    dir.Write("f.txt", "keep");
+    {
+        AppendFile file(dir.File("f.txt"));
+        file.Write(std::string(100 * 1024, 'q'));
+    }
+    EXPECT_EQ(dir.Read("f.txt"), "keep");
+}
+
+TEST(FileTest, AFullDiskIsReportedAtTheWrite) {
+    TempDir dir;
+    std::filesystem::create_symlink("/dev/full", dir.File("full.txt"));
+    EXPECT_TRUE(ThrowsIoError(
+        [&] {
+            AppendFile file(dir.File("full.txt"));
+            file.Write("52,");
+            file.Commit();
+        },
+        112));
+}
+
+TEST(FileTest, OpensOfOneFileShareReadingButNotWriting) {
+    TempDir dir;
+    const std::string path = dir.File("f.txt");
+    dir.Write("f.txt", "x");
+    {
+        ReadFile first(path);
+        ReadFile second(path);  // readers share
+        EXPECT_TRUE(ThrowsIoError([&] { AppendFile writer(path); }, 32));
+        first.Close();
+        EXPECT_TRUE(ThrowsIoError([&] { AppendFile writer(path); }, 32));
+        second.Close();
+        AppendFile writer(path);  // released with the last close
+        writer.Commit();
+    }
+    {
+        AppendFile writer(path);
+        EXPECT_TRUE(ThrowsIoError([&] { ReadFile reader(path); }, 32));
+        EXPECT_TRUE(ThrowsIoError([&] { AppendFile other(path); }, 32));
+        writer.Commit();
+        ReadFile reader(path);
+        reader.Close();
+    }
+}
+
+// Another program's ordinary record lock on the file, held by a child process
+// until the test lets it go.
+class LockingChild {
+  public:
+    LockingChild(const std::string& path, short type) {
+        int ready[2];
+        int release[2];
+        if (pipe(ready) != 0 || pipe(release) != 0) {
+            throw std::runtime_error("pipe");
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            // Only the parent may hold the write end, or the read below never ends.
+            close(release[1]);
+            close(ready[0]);
+            int fd = ::open(path.c_str(), type == F_WRLCK ? O_RDWR : O_RDONLY);
+            struct flock lock {};
+            lock.l_type = type;
+            lock.l_whence = SEEK_SET;
+            char ok = (fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0) ? 'y' : 'n';
+            (void)!::write(ready[1], &ok, 1);
+            char ignored;
+            (void)!::read(release[0], &ignored, 1);
+            _exit(0);
+        }
+        close(ready[1]);
+        close(release[0]);
+        releaseFd_ = release[1];
+        char ok = 'n';
+        locked_ = ::read(ready[0], &ok, 1) == 1 && ok == 'y';
+        close(ready[0]);
+    }
+    ~LockingChild() {
+        close(releaseFd_);
+        waitpid(pid_, nullptr, 0);
+    }
+    bool locked() const { return locked_; }
+
+  private:
+    pid_t pid_;
+    int releaseFd_;
+    bool locked_;
+};
+
+TEST(FileTest, AnotherProgramsRecordLockIsASharingViolation) {
+    TempDir dir;
+    const std::string path = dir.File("f.txt");
+    dir.Write("f.txt", "x");
+    {
+        LockingChild child(path, F_WRLCK);
+        ASSERT_TRUE(child.locked());
+        EXPECT_TRUE(ThrowsIoError([&] { ReadFile reader(path); }, 32));
+        EXPECT_TRUE(ThrowsIoError([&] { AppendFile writer(path); }, 32));
+    }
+    {
+        LockingChild child(path, F_RDLCK);
+        ASSERT_TRUE(child.locked());
+        ReadFile reader(path);  // another reader is welcome
+        reader.Close();
+        EXPECT_TRUE(ThrowsIoError([&] { AppendFile writer(path); }, 32));
+    }
+    AppendFile writer(path);  // the child is gone and so is its lock
+    writer.Commit();
+}
+
+}  // namespace
+}  // namespace woordreeks

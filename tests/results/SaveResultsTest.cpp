@@ -1,0 +1,101 @@
+#include "SaveResults.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace woordreeks {
+namespace {
+
+using testing::TempDir;
+
+const ScoreSet Example{52, 47, 38, 14, 12, 12};
+const std::string ExampleFields = "52,47,38,14,12,12,\r\n";
+const std::string ExampleLines = "52\r\n47\r\n38\r\n14\r\n12\r\n12\r\n";
+
+struct Files {
+    TempDir dir;
+    ResultPaths paths{dir.File("ketres.txt"), dir.File("vketres.txt")};
+
+    Files(const std::string& table, const std::string& record) {
+        dir.Write("ketres.txt", table);
+        dir.Write("vketres.txt", record);
+    }
+    std::string Table() const { return dir.Read("ketres.txt"); }
+    std::string Record() const { return dir.Read("vketres.txt"); }
+};
+
+TEST(SaveResultsTest, ParticipantLinesBecomeFieldsOfTheResultsLine) {
+    struct Row {
+        const char* name;
+        std::string record;
+        std::string fields;  // what comes before the six scores
+    };
+    const std::string longLine(3 * 1024 * 1024 + 17, 'L');
+    const Row rows[] = {
+        {"empty file", "", ""},
+        {"one line without line end", "P017", "P017,"},
+        {"three lines, the last empty", "P017\r\n23\r\n\r\n", "P017,23,,"},
+        {"LF alone reads like CR LF", "P017\n23\n\n", "P017,23,,"},
+        {"a CR inside a line is dropped", "P0\r17\r\n2\r\r3\r\n", "P017,23,"},
+        {"a CR at the very end is dropped", "P017\r", "P017,"},
+        {"Ctrl-Z where the third line begins",
+         "A\r\nB\r\n\x1A"
+         "C\r\nD\r\n",
+         "A,B,"},
+        {"Ctrl-Z as the first byte", "\x1AP017\r\n", ""},
+        {"Ctrl-Z inside a line is an ordinary byte", "A\x1AZ\r\nB", "A\x1AZ,B,"},
+        {"commas spread a line over fields", "a,b\r\nc", "a,b,c,"},
+        {"empty lines give empty fields", "\r\n\nX\n", ",,X,"},
+        {"bytes above 127, quotes and tabs stay", "caf\xE9 \"x\"\tq\n", "caf\xE9 \"x\"\tq,"},
+        {"a line of several megabytes", longLine + "\nB", longLine + ",B,"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Files files("", row.record);
+        SaveMemory memory;
+        SaveResults(Example, memory, files.paths);
+        EXPECT_EQ(files.Table(), row.fields + ExampleFields);
+        EXPECT_EQ(files.Record(), row.record + ExampleLines);
+    }
+}
+
+TEST(SaveResultsTest, TheExampleLinesByteForByte) {
+    Files files("", "");
+    SaveMemory memory;
+    SaveResults(Example, memory, files.paths);
+    EXPECT_EQ(files.Table().size(), 20u);
+    EXPECT_EQ(files.Record().size(), 24u);
+}
+
+TEST(SaveResultsTest, TheResultsTableKeepsEveryByteItHad) {
+    struct Row {
+        const char* name;
+        std::string table;
+    };
+    const Row rows[] = {
+        {"earlier lines", "P001,1,2,3,4,5,6,\r\n"},
+        {"ends in Ctrl-Z", "P001,1,2,3,4,5,6,\r\n\x1A"},
+        {"no line break at the end", "P001,1,2"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Files files(row.table, "P017\r\n");
+        SaveMemory memory;
+        SaveResults(Example, memory, files.paths);
+        EXPECT_EQ(files.Table(), row.table + "P017," + ExampleFields);
+    }
+}
+
+TEST(SaveResultsTest, ScoresAreWrittenInPlainDecimal) {
+    Files files("", "");
+    SaveMemory memory;
+    SaveResults(ScoreSet{0, 60, 7, 0, 20, -3}, memory, files.paths);
+    EXPECT_EQ(files.Table(), "0,60,7,0,20,-3,\r\n");
+    EXPECT_EQ(files.Record(), "0\r\n60\r\n7\r\n0\r\n20\r\n-3\r\n");
+}
+
+}  // namespace
+}  // namespace woordreeks
