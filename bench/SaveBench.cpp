@@ -29,7 +29,7 @@ namespace {
 
 constexpr std::int64_t GB = 1024LL * 1024 * 1024;
 constexpr std::int64_t MB = 1024LL * 1024;
-constexpr int Rounds = 5;
+constexpr int Rounds = 21;
 
 std::string KeyLines() {
     std::string bytes;

@@ -14,6 +14,12 @@ constexpr char EndOfFileMark = 0x1A;
 }  // namespace
 
 Word10 KeyWordReader::ReadKeyWord() {
+    Word10 word = TakeKeyWord();
+    SkipRestOfLine();
+    return word;
+}
+
+Word10 KeyWordReader::TakeKeyWord() {
     if (atEnd_) {
         return Word10(std::string_view(&EndOfFileMark, 1));
     }
@@ -32,13 +38,16 @@ Word10 KeyWordReader::ReadKeyWord() {
         bytes_.Next();
         if (byte == CR) {
             if (bytes_.Peek() == LF) {
-                break;  // the LF is left for the skip below; the CR is spent
+                break;  // the LF is left for SkipRestOfLine; the CR is spent
             }
             continue;  // a lone CR neither ends the line nor joins the word
         }
         word[length++] = static_cast<char>(byte);
     }
-    // Skip the rest of the line, its LF included.
+    return Word10(std::string_view(word, length));
+}
+
+void KeyWordReader::SkipRestOfLine() {
     while (!atEnd_) {
         int byte = bytes_.Next();
         if (byte < 0) {
@@ -47,7 +56,6 @@ Word10 KeyWordReader::ReadKeyWord() {
             break;
         }
     }
-    return Word10(std::string_view(word, length));
 }
 
 WordGrid LoadAnswerKey(const std::string& path) {
@@ -58,7 +66,10 @@ WordGrid LoadAnswerKey(const std::string& path) {
         KeyWordReader reader(bytes);
         for (int line = 1; line <= LineCount; ++line) {
             for (int k = 1; k <= SetSizeTable[line]; ++k) {
-                KeyGrid.At(line, k) = reader.ReadKeyWord();
+                // Reading ends with the last word taken, so a long tail, even
+                // one on the last line itself, costs nothing.
+                bool last = line == LineCount && k == SetSizeTable[line];
+                KeyGrid.At(line, k) = last ? reader.TakeKeyWord() : reader.ReadKeyWord();
             }
         }
     }

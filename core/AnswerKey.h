@@ -19,7 +19,13 @@ class KeyWordReader {
     // line. Throws IoError when reading the underlying file fails.
     Word10 ReadKeyWord();
 
+    // The next key word without skipping the rest of its line, for the last
+    // word wanted: nothing after it is read.
+    Word10 TakeKeyWord();
+
   private:
+    void SkipRestOfLine();
+
     BufferedReader& bytes_;
     bool atEnd_ = false;
 };

@@ -4,6 +4,7 @@
 #include "File.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace woordreeks {
@@ -13,21 +14,60 @@ constexpr char LF = '\n';
 constexpr char CR = '\r';
 constexpr int CtrlZ = 0x1A;
 
-// FNV-1a over the bytes of a line, with its length: enough to tell a retried
-// line from a changed one without keeping a line of any size in memory.
+// A hash of a line and its length: enough to tell a retried line from a
+// changed one without keeping a line of any size in memory. It takes eight
+// bytes at a time, and gives the same digest however the bytes are split
+// across calls.
 class LineDigester {
   public:
     void Add(std::string_view bytes) {
-        for (char byte : bytes) {
-            hash_ = (hash_ ^ static_cast<unsigned char>(byte)) * 0x100000001B3ULL;
-        }
         length_ += bytes.size();
+        while (!bytes.empty()) {
+            std::size_t room = sizeof(pending_) - pendingCount_;
+            if (pendingCount_ == 0 && bytes.size() >= sizeof(pending_)) {
+                std::uint64_t word;
+                std::memcpy(&word, bytes.data(), sizeof(word));
+                Mix(word);
+                bytes.remove_prefix(sizeof(word));
+                continue;
+            }
+            std::size_t take = std::min(room, bytes.size());
+            std::memcpy(pending_ + pendingCount_, bytes.data(), take);
+            pendingCount_ += take;
+            bytes.remove_prefix(take);
+            if (pendingCount_ == sizeof(pending_)) {
+                std::uint64_t word;
+                std::memcpy(&word, pending_, sizeof(word));
+                Mix(word);
+                pendingCount_ = 0;
+            }
+        }
     }
-    LineDigest Digest() const { return {length_, hash_}; }
+
+    LineDigest Digest() const {
+        std::uint64_t last = 0;
+        std::memcpy(&last, pending_, pendingCount_);
+        std::uint64_t h = hash_;
+        h = Step(h, last);
+        h = Step(h, length_);
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDULL;
+        h ^= h >> 33;
+        return {length_, h};
+    }
 
   private:
-    std::uint64_t hash_ = 0xCBF29CE484222325ULL;
+    static std::uint64_t Step(std::uint64_t h, std::uint64_t word) {
+        h ^= word * 0x9E3779B97F4A7C15ULL;
+        h = (h << 31) | (h >> 33);
+        return h * 0xC2B2AE3D27D4EB4FULL;
+    }
+    void Mix(std::uint64_t word) { hash_ = Step(hash_, word); }
+
+    std::uint64_t hash_ = 0x243F6A8885A308D3ULL;
     std::uint64_t length_ = 0;
+    char pending_[8] = {};
+    std::size_t pendingCount_ = 0;
 };
 
 // Where the participant's fields go: the results table, the digest, or both.
@@ -60,15 +100,19 @@ void CopyParticipantLines(ByteSource& record, FieldSink& sink) {
             if (run.empty()) {
                 break;  // the last line had no LF
             }
-            std::size_t stop = std::min(run.find(LF), run.find(CR));
-            if (stop == std::string_view::npos) {
-                sink.Put(run);
-                bytes.Skip(run.size());
-                continue;
+            std::size_t lf = run.find(LF);
+            lineEnded = lf != std::string_view::npos;
+            std::size_t taken = lineEnded ? lf + 1 : run.size();
+            // No CR is part of a line: neither the one before the LF nor a lone one.
+            for (std::string_view text = run.substr(0, lineEnded ? lf : run.size());;) {
+                std::size_t cr = text.find(CR);
+                sink.Put(text.substr(0, cr));
+                if (cr == std::string_view::npos) {
+                    break;
+                }
+                text.remove_prefix(cr + 1);
             }
-            sink.Put(run.substr(0, stop));
-            bytes.Skip(stop + 1);
-            lineEnded = run[stop] == LF;
+            bytes.Skip(taken);
         }
         sink.Put(",");
     }

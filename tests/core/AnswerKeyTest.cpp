@@ -284,15 +284,21 @@ TEST(LoadAnswerKeyTest, StopsReadingAfterTheSixtiethWord) {
         const char* name;
         std::string file;
         bool fails;
+        std::vector<std::string> words;  // when it does not fail
     };
     std::string tail;
     while (tail.size() < 600 * 1024) {
         tail += "TAIL LINE AFTER THE KEY\r\n";
     }
     const Row rows[] = {
-        {"short key, long tail", KeyLines(60, "\r\n") + tail, false},
+        {"short key, long tail", KeyLines(60, "\r\n") + tail, false, KeyWords(60)},
+        {"the sixtieth line itself runs on",
+         KeyLines(59, "\r\n") + "W60" + std::string(Block * 3, 'R'), false,
+         Concat(KeyWords(59), {"W60RRRRRRR"})},
         {"key word beyond the first block",
-         std::string(Block + 10, 'L') + "\r\n" + KeyLines(59, "\r\n"), true},
+         std::string(Block + 10, 'L') + "\r\n" + KeyLines(59, "\r\n"),
+         true,
+         {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -308,7 +314,7 @@ TEST(LoadAnswerKeyTest, StopsReadingAfterTheSixtiethWord) {
             }
             EXPECT_EQ(fault.Failures(), 1);
         } else {
-            EXPECT_EQ(Cells(LoadAnswerKey(dir.File("corword.txt"))), LaidOut(KeyWords(60)));
+            EXPECT_EQ(Cells(LoadAnswerKey(dir.File("corword.txt"))), LaidOut(row.words));
             EXPECT_EQ(fault.Failures(), 0);
         }
     }
