@@ -9,7 +9,6 @@
 
 #include <QCloseEvent>
 #include <QColor>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -127,14 +126,6 @@ constexpr std::size_t BoxIndexOf(int line, int box) {
     return static_cast<std::size_t>(BoxCount * (line - 1) + (box - 1));
 }
 
-// Sized from the advance of the whole text, so that trailing blanks count as
-// they do on the participant's paper sheet layout: "1)  " ends 3 pixels left
-// of its box with its two blanks in between.
-void SizeToText(QLabel* label) {
-    const QFontMetrics metrics(label->font());
-    label->resize(metrics.horizontalAdvance(label->text()), metrics.height());
-}
-
 QLabel* MakeLabel(QWidget* parent, const LabelRow& row) {
     auto* label = new QLabel(QString::fromUtf8(row.text), parent);
     label->setObjectName(QString::fromUtf8(row.name));
@@ -142,7 +133,7 @@ QLabel* MakeLabel(QWidget* parent, const LabelRow& row) {
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(false);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    SizeToText(label);
+    label->adjustSize();
     label->move(row.left, row.top);
     label->setVisible(row.visible);
     return label;
@@ -187,7 +178,7 @@ QLabel* MakeNumberLabel(QWidget* panel, int line) {
     label->setFont(SansFont(NumberFontPixels));
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    SizeToText(label);
+    label->adjustSize();
     label->move(BoxLeft(1) - label->width() - NumberLabelGap,
                 BoxTop(line) + (BoxSize.height() - label->height()) / 2);
     return label;
@@ -218,6 +209,11 @@ QListWidget* MakeHelpList(QWidget* parent) {
     }
     return list;
 }
+
+// Room kept around a box scrolled into view: enough for the number label left
+// of box 1, and half the gap between two lines.
+constexpr int ScrollMarginX = 32;
+constexpr int ScrollMarginY = 4;
 
 bool IsArrowKey(int key) {
     return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
@@ -368,7 +364,7 @@ bool TForm2::focusNextPrevChild(bool next) {
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn && BoxIndex(qobject_cast<QWidget*>(watched)) >= 0) {
-        ensureWidgetVisible(static_cast<QWidget*>(watched));
+        ScrollIntoView(static_cast<QWidget*>(watched));
     } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (watched == ClientArea && IsArrowKey(key)) {
@@ -386,6 +382,14 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QScrollArea::eventFilter(watched, event);
+}
+
+void TForm2::ScrollIntoView(const QWidget* box) {
+    // The whole box, not only its caret (which is all that ensureWidgetVisible
+    // looks at for an edit box), and for box 1 its number label too.
+    const QRect rect(box->mapTo(ClientArea, QPoint(0, 0)), box->size());
+    ensureVisible(rect.center().x(), rect.center().y(), rect.width() / 2 + ScrollMarginX,
+                  rect.height() / 2 + ScrollMarginY);
 }
 
 void TForm2::FitClientArea() {

@@ -43,6 +43,8 @@ class TForm2 : public QScrollArea {
     // Makes the scrolled area as large as the controls that are showing, so
     // that the scroll bars follow the state.
     void FitClientArea();
+    // Scrolls so that the whole of a box that gets the focus is in view.
+    void ScrollIntoView(const QWidget* box);
     int BoxIndex(const QWidget* widget) const;
 
     QWidget* ClientArea;
