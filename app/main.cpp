@@ -1,6 +1,9 @@
 #include "ErrorDisplay.h"
+#include "Program.h"
 
 int main(int argc, char** argv) {
     TApplication app(argc, argv);
+    RunProgram();
+    // Every way out of the event loop is a normal end.
     return 0;
 }

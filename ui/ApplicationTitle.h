@@ -3,5 +3,12 @@
 #include <QString>
 
 // The application title for a program file: the directory dropped, the name
-// cut before its first ".", every character after the first in lower case.
+// cut before its first ".", every character after the first in lower case
+// (the first keeps its case). An empty name, or one that starts with ".",
+// gives an empty title.
 QString ApplicationTitleFor(const QString& programPath);
+
+// The title of the running program, fixed when the application object is
+// created: the caption of every error box and the name the desktop groups the
+// program's windows under.
+QString ApplicationTitle();

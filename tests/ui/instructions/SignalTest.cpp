@@ -1,0 +1,80 @@
+#include "GuiTestSupport.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+#include <signal.h>
+#include <sys/types.h>
+
+namespace {
+
+// True once the process has a handler of its own for signalNumber, which the
+// program sets up only when its first window is showing.
+bool CatchesSignal(qint64 pid, int signalNumber) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:")) {
+            bool ok = false;
+            const qulonglong mask = line.mid(7).trimmed().toULongLong(&ok, 16);
+            return ok && (mask >> (signalNumber - 1) & 1U) != 0;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+class SignalTest : public QObject {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void signalEndsTheProgramNormally_data() {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
+        QTest::newRow("SIGINT") << SIGINT;
+    }
+
+    void signalEndsTheProgramNormally() {
+        QFETCH(int, signalNumber);
+        QTemporaryDir workDir;
+        QVERIFY(workDir.isValid());
+        QVERIFY(SeedWorkFiles(workDir.path()));
+        const auto before = DirContents(workDir.path());
+
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(workDir.path());
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QStringLiteral(WOORDREEKS_BINARY), {});
+        QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+
+        const qint64 pid = program.processId();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            CatchesSignal(pid, signalNumber) || program.state() == QProcess::NotRunning, 20000);
+        QCOMPARE(program.state(), QProcess::Running);
+        QCOMPARE(::kill(static_cast<pid_t>(pid), signalNumber), 0);
+
+        QVERIFY(program.waitForFinished(20000));
+        const QByteArray output = program.readAll();
+        QVERIFY2(program.exitStatus() == QProcess::NormalExit, output.constData());
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(DirContents(workDir.path()), before);
+    }
+};
+
+WOORDREEKS_GUI_TEST_MAIN(SignalTest)
+
+#include "SignalTest.moc"
