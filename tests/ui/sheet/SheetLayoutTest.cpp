@@ -273,7 +273,11 @@ class SheetLayoutTest : public QObject {
         // lines, below the panel, and right of the help list.
         for (const QPoint spot :
              {QPoint(20, 300), QPoint(300, 68), QPoint(100, 540), QPoint(700, 450)}) {
-            QVERIFY2(shot.pixelColor(spot) == QColor(200, 220, 250), qPrintable(QStringLiteral("at %1,%2: %3").arg(spot.x()).arg(spot.y()).arg(shot.pixelColor(spot).name())));
+            QVERIFY2(shot.pixelColor(spot) == QColor(200, 220, 250),
+                     qPrintable(QStringLiteral("at %1,%2: %3")
+                                    .arg(spot.x())
+                                    .arg(spot.y())
+                                    .arg(shot.pixelColor(spot).name())));
         }
         // Beyond the controls the maximised window is background too.
         QCOMPARE(shot.pixelColor(QPoint(form.width() - 2, form.height() - 2)),
