@@ -2,6 +2,7 @@
 
 #include "IoError.h"
 #include "IoErrorMatchers.h"
+#include "Sys.h"
 #include "SysFault.h"
 #include "TempDir.h"
 
@@ -14,7 +15,11 @@
 #include <array>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace woordreeks {
 namespace {
@@ -245,6 +250,176 @@ TEST(FileTest, OpensOfOneFileShareReadingButNotWriting) {
         writer.Commit();
         ReadFile reader(path);
         reader.Close();
+    }
+}
+
+// How many descriptors this process holds open right now.
+int OpenDescriptors() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/self/fd")) {
+        ++count;
+    }
+    return count;
+}
+
+TEST(FileTest, AFailureLeavesNoDescriptorBehind) {
+    TempDir dir;
+    dir.Write("f.txt", "x");
+    std::filesystem::create_directory(dir.File("folder"));
+    const std::string file = dir.File("f.txt");
+    struct Row {
+        const char* name;
+        std::optional<SysFault::Rule> fault;
+        std::function<void()> action;
+        int code;
+    };
+    const Row rows[] = {
+        {"reading open of a folder", std::nullopt, [&] { ReadFile f(dir.File("folder")); }, 5},
+        {"reading open, stat fails", SysFault::Rule{Call::Fstat, EIO}, [&] { ReadFile f(file); },
+         1117},
+        {"reading open, lock held elsewhere", SysFault::Rule{Call::Lock, EAGAIN},
+         [&] { ReadFile f(file); }, 32},
+        {"appending open, stat fails", SysFault::Rule{Call::Fstat, EIO},
+         [&] { AppendFile f(file); }, 1117},
+        {"appending open, lock table full", SysFault::Rule{Call::Lock, ENOLCK},
+         [&] { AppendFile f(file); }, ENOLCK},
+        {"read fails", SysFault::Rule{Call::Read, EIO},
+         [&] {
+             ReadFile f(file);
+             std::array<char, 4> buf{};
+             f.ReadSome(buf);
+         },
+         1117},
+        {"write fails", SysFault::Rule{Call::Write, ENOSPC},
+         [&] {
+             AppendFile f(file);
+             f.Write("y");
+             f.Commit();
+         },
+         112},
+        {"flush fails", SysFault::Rule{Call::Fsync, EIO},
+         [&] {
+             AppendFile f(file);
+             f.Write("y");
+             f.Commit();
+         },
+         1117},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int before = OpenDescriptors();
+        {
+            std::optional<SysFault> fault;
+            if (row.fault) {
+                fault.emplace(*row.fault);
+            }
+            EXPECT_TRUE(ThrowsIoError(row.action, row.code));
+        }
+        EXPECT_EQ(OpenDescriptors(), before);
+    }
+}
+
+TEST(FileTest, InterruptedStatSeekAndCutAreRepeatedToo) {
+    TempDir dir;
+    dir.Write("f.txt", "abc");
+    {
+        SysFault fault({Call::Fstat, EINTR});
+        ReadFile file(dir.File("f.txt"));
+        file.Close();
+        EXPECT_EQ(fault.Failures(), 1);
+    }
+    {
+        SysFault fault({Call::Lseek, EINTR});
+        ReadFile file(dir.File("f.txt"));
+        EXPECT_EQ(ReadAll(file), "abc");
+        file.Rewind();
+        EXPECT_EQ(ReadAll(file), "abc");
+        file.Close();
+        EXPECT_EQ(fault.Failures(), 1);
+    }
+    {
+        // The first write goes out whole; the second fails, and the cut that
+        // follows is interrupted once.
+        SysFault fault({Call::Write, ENOSPC, "", 1}, {Call::Ftruncate, EINTR});
+        EXPECT_TRUE(ThrowsIoError(
+            [&] {
+                AppendFile file(dir.File("f.txt"));
+                file.Write(std::string(200 * 1024, 'b'));
+                file.Write("tail");
+                file.Commit();
+            },
+            112));
+        EXPECT_EQ(fault.Failures(), 2);
+    }
+    EXPECT_EQ(dir.Read("f.txt"), "abc");
+}
+
+// Makes the next close report a failure after the descriptor is really gone,
+// and runs action in that moment: what another program might do just then.
+class FailingCloseThen {
+  public:
+    explicit FailingCloseThen(std::function<void()> action) {
+        pending = std::move(action);
+        sys::calls.close = &Close;
+    }
+    ~FailingCloseThen() {
+        sys::calls = sys::RealCalls();
+        pending = nullptr;
+    }
+    FailingCloseThen(const FailingCloseThen&) = delete;
+    FailingCloseThen& operator=(const FailingCloseThen&) = delete;
+
+  private:
+    static int Close(int fd) {
+        int result = sys::RealCalls().close(fd);
+        if (!pending) {
+            return result;
+        }
+        std::exchange(pending, nullptr)();
+        errno = EIO;
+        return -1;
+    }
+    static inline std::function<void()> pending;
+};
+
+TEST(FileTest, TheCutAfterAFailedCloseSparesBytesThatAreNotOurs) {
+    TempDir dir;
+    const std::string path = dir.File("f.txt");
+    const std::string before = "12,13,\r\n";
+    const std::string ours = "52,47,\r\n";
+    const std::string replacement(before.size() + ours.size(), 'N');
+    struct Row {
+        const char* name;
+        std::function<void()> meanwhile;
+        std::string after;
+    };
+    const Row rows[] = {
+        {"another program appended",
+         [&] { std::ofstream(path, std::ios::binary | std::ios::app) << "THEIRS"; },
+         before + ours + "THEIRS"},
+        // Of just the size ours would have, so that only its identity tells.
+        {"the file was replaced",
+         [&] {
+             dir.Write("new.txt", replacement);
+             std::filesystem::rename(dir.File("new.txt"), path);
+         },
+         replacement},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        dir.Write("f.txt", before);
+        {
+            FailingCloseThen fault(row.meanwhile);
+            EXPECT_TRUE(ThrowsIoError(
+                [&] {
+                    AppendFile file(path);
+                    file.Write(ours);
+                    file.Commit();
+                },
+                1117));
+        }
+        EXPECT_EQ(dir.Read("f.txt"), row.after);
     }
 }
 
