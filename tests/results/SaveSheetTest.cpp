@@ -1,8 +1,10 @@
 #include "SaveSheet.h"
 
+#include "ByteSource.h"
 #include "File.h"
 #include "IoErrorMatchers.h"
 #include "Layout.h"
+#include "Sys.h"
 #include "SysFault.h"
 #include "TempDir.h"
 
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -229,6 +232,73 @@ TEST_F(SaveSheetTest, AFailureInAnyStepLeavesWholeLinesAndARetrySavesOnce) {
         EXPECT_TRUE(Press());
         ExpectSavedOnce();
     }
+}
+
+// Records the opens, flushes and closes of the file layer, by file name,
+// while it lives.
+class FileOperationLog {
+  public:
+    FileOperationLog() {
+        entries.clear();
+        nameOf.clear();
+        sys::calls.open = &Open;
+        sys::calls.fsync = &Fsync;
+        sys::calls.close = &Close;
+    }
+    ~FileOperationLog() { sys::calls = sys::RealCalls(); }
+    FileOperationLog(const FileOperationLog&) = delete;
+    FileOperationLog& operator=(const FileOperationLog&) = delete;
+
+    const std::vector<std::string>& Entries() const { return entries; }
+
+  private:
+    static int Open(const char* path, int flags) {
+        int fd = sys::RealCalls().open(path, flags);
+        nameOf[fd] = std::filesystem::path(path).filename().string();
+        entries.push_back("open " + nameOf[fd]);
+        return fd;
+    }
+    static int Fsync(int fd) {
+        entries.push_back("flush " + nameOf[fd]);
+        return sys::RealCalls().fsync(fd);
+    }
+    static int Close(int fd) {
+        entries.push_back("close " + nameOf[fd]);
+        return sys::RealCalls().close(fd);
+    }
+    static inline std::vector<std::string> entries;
+    static inline std::map<int, std::string> nameOf;
+};
+
+TEST_F(SaveSheetTest, FilesAreOpenedFlushedAndClosedInTheirOrder) {
+    FileOperationLog log;
+    EXPECT_TRUE(Press());
+    // The key is read and let go before a result file is touched; the results
+    // line is on the disk and its file closed before the participant record
+    // file is opened to be appended to.
+    const std::vector<std::string> expected = {
+        "open corword.txt",  "close corword.txt", "open ketres.txt",   "open vketres.txt",
+        "flush ketres.txt",  "close ketres.txt",  "close vketres.txt", "open vketres.txt",
+        "flush vketres.txt", "close vketres.txt",
+    };
+    EXPECT_EQ(log.Entries(), expected);
+}
+
+TEST_F(SaveSheetTest, AReadFailureMidCopyTakesBackWhatReachedTheResultsTable) {
+    // So long that much of it has been written out to the results table by
+    // the time the sixth read fails.
+    const std::string longLine(8 * BufferedReader::BlockSize, 'P');
+    dir.Write("vketres.txt", longLine + "\r\n");
+    {
+        SysFault fault({Call::Read, EIO, "vketres.txt", 5});
+        EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 1117));
+        EXPECT_EQ(fault.Failures(), 1);
+    }
+    EXPECT_EQ(dir.Read("ketres.txt"), OldTable);
+    EXPECT_EQ(dir.Read("vketres.txt"), longLine + "\r\n");
+    EXPECT_TRUE(Press());
+    EXPECT_EQ(dir.Read("ketres.txt"), OldTable + longLine + "," + PerfectFields);
+    EXPECT_EQ(dir.Read("vketres.txt"), longLine + "\r\n" + PerfectLines);
 }
 
 TEST_F(SaveSheetTest, ChangedAnswersAfterAFailureGetALineOfTheirOwn) {
