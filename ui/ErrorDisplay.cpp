@@ -2,9 +2,13 @@
 
 #include "ApplicationTitle.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSpacerItem>
 #include <QWidget>
+
+#include <exception>
 
 QString WithFullStop(const QString& message) {
     if (!message.isEmpty() && message.back().unicode() > u'.') {
@@ -19,11 +23,20 @@ void ShowError(const QString& message) {
     const QPointer<QWidget> activeWindow = QApplication::activeWindow();
     const QPointer<QWidget> focusWidget = QApplication::focusWidget();
 
-    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), WithFullStop(message),
-                    QMessageBox::Ok, activeWindow.data());
+    const QString title = ApplicationTitle();
+    QMessageBox box(QMessageBox::Critical, title, WithFullStop(message), QMessageBox::Ok,
+                    activeWindow.data());
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    // A short message makes a box so narrow that the window manager cuts the
+    // caption; keep room for it and the title bar's own buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        constexpr int TitleBarButtonsRoom = 120;
+        const int width = box.fontMetrics().horizontalAdvance(title) + TitleBarButtonsRoom;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     box.exec();
 
     if (activeWindow && activeWindow->isVisible()) {

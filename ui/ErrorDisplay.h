@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QString>
 
-#include <exception>
 #include <utility>
 
 // The message with "." appended when it is not empty and its last character
