@@ -21,7 +21,7 @@ namespace {
 int signalWriteEnd = -1;
 int signalReadEnd = -1;
 
-extern "C" void OnTerminationSignal(int) {
+void OnTerminationSignal(int) {
     const int savedErrno = errno;
     const char byte = 1;
     // A full socket already holds a wake-up, so a failed write loses nothing.

@@ -160,8 +160,8 @@ class ProgramFlowTest : public QObject {
     }
 
     void hidingTheInstructionsDoesNotEndTheProgram() {
-        // The answer sheet is then the only window showing; the program must
-        // go on until a close, however long that takes.
+        // "OK" hides the main window rather than closing it, so the program
+        // goes on with the answer sheet as its only window until a close.
         bool sheetStillShowing = false;
         QVERIFY(RunWith([&] {
             ToAnswerSheet();
