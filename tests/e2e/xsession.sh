@@ -1,0 +1,146 @@
+# Helpers for running the program on a private virtual X screen with a real
+# window manager. Sourced (bash) by the end-to-end test, the screenshot script
+# and the start-up benchmark; it defines functions and starts nothing itself.
+#
+#   xs_start 1280x800    Xvfb on a free display + openbox; exports DISPLAY
+#   xs_stop              ends what xs_start started (safe to call twice)
+#   xs_wait SECS WHAT CMD...   polls CMD until it succeeds, or fails after SECS
+#   (cd DIR && xs_exec_qt PROGRAM) &   runs a Qt program on the screen
+#
+# Callers trap EXIT to call xs_stop, so that no server outlives them.
+
+xs_dir=
+xs_xvfb_pid=
+xs_wm_pid=
+
+xs_log() {
+    echo "${0##*/}: $*" >&2
+}
+
+# Polls every 50 ms. Returns 1 (and says what it waited for) once SECS have
+# passed without the command succeeding, or at once when the command returns
+# 2, which means that the awaited thing can no longer happen.
+xs_wait() {
+    local limit=$1 what=$2 rc
+    shift 2
+    local start=${EPOCHREALTIME/./}
+    local deadline=$((start + limit * 1000000))
+    while :; do
+        "$@"
+        rc=$?
+        if ((rc == 0)); then
+            return 0
+        fi
+        if ((rc == 2)); then
+            xs_log "gave up waiting for ${what}"
+            return 1
+        fi
+        if ((${EPOCHREALTIME/./} >= deadline)); then
+            xs_log "timed out after ${limit} s waiting for ${what}"
+            return 1
+        fi
+        sleep 0.05
+    done
+}
+
+xs_alive() {
+    [ -n "$1" ] && kill -0 "$1" 2>/dev/null
+}
+
+_xs_display_written() {
+    xs_alive "$xs_xvfb_pid" || {
+        xs_log "Xvfb ended early:"
+        cat "$xs_dir/xvfb.log" >&2
+        return 2
+    }
+    # Xvfb writes the number and a line end once it accepts clients.
+    [ -s "$xs_dir/display" ] && [ "$(tail -c 1 "$xs_dir/display" | od -An -c | tr -d ' ')" = '\n' ]
+}
+
+_xs_wm_running() {
+    xs_alive "$xs_wm_pid" || {
+        xs_log "openbox ended early:"
+        cat "$xs_dir/openbox.log" >&2
+        return 2
+    }
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# Starts Xvfb at the given size on the first free display and openbox on it,
+# and waits until both serve. The window manager gets an empty configuration
+# folder, so a user's own openbox set-up changes nothing.
+xs_start() {
+    local size=${1:-1280x800}
+    xs_dir=$(mktemp -d "${TMPDIR:-/tmp}/woordreeks-x.XXXXXX")
+    mkdir -m 700 "$xs_dir/runtime" "$xs_dir/config" "$xs_dir/cache"
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi 96 -nolisten tcp \
+        3>"$xs_dir/display" >"$xs_dir/xvfb.log" 2>&1 &
+    xs_xvfb_pid=$!
+    xs_wait 20 "Xvfb to accept clients" _xs_display_written || return 1
+    DISPLAY=:$(head -n 1 "$xs_dir/display")
+    export DISPLAY
+    XDG_CONFIG_HOME=$xs_dir/config XDG_CACHE_HOME=$xs_dir/cache \
+        openbox --sm-disable >"$xs_dir/openbox.log" 2>&1 &
+    xs_wm_pid=$!
+    xs_wait 20 "openbox to manage the screen" _xs_wm_running || return 1
+}
+
+xs_stop() {
+    local pid
+    for pid in "$xs_wm_pid" "$xs_xvfb_pid"; do
+        if xs_alive "$pid"; then
+            kill "$pid" 2>/dev/null
+            wait "$pid" 2>/dev/null
+        fi
+    done
+    xs_wm_pid=
+    xs_xvfb_pid=
+    if [ -n "$xs_dir" ]; then
+        rm -rf "$xs_dir"
+        xs_dir=
+    fi
+}
+
+# Replaces the calling (sub)shell with a Qt program on this screen: the X
+# platform, no input method (which would hold keys back), no scaling of our
+# own, and a private runtime folder. Call it in a subshell started with &, so
+# that $! is the program itself.
+xs_exec_qt() {
+    exec env -u QT_IM_MODULE -u XMODIFIERS -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS \
+        -u QT_ENABLE_HIGHDPI_SCALING -u WAYLAND_DISPLAY \
+        QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$xs_dir/runtime" "$@"
+}
+
+# Ids of the mapped windows whose title matches the extended regex.
+xs_visible_windows() {
+    xdotool search --onlyvisible --name "$1" 2>/dev/null
+}
+
+xs_is_active() {
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
+}
+
+xs_is_maximised() {
+    local state
+    state=$(xprop -id "$1" _NET_WM_STATE 2>/dev/null) || return 1
+    [[ $state == *_NET_WM_STATE_MAXIMIZED_VERT* && $state == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]
+}
+
+# "WIDTH HEIGHT" of a window's client area.
+xs_client_size() {
+    xwininfo -id "$1" 2>/dev/null | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w, h }'
+}
+
+# Grabs the whole screen into a PNG. A window that goes away while the grab
+# walks the window tree makes it fail, so it is tried a few times.
+xs_screenshot() {
+    local file=$1 try
+    for try in 1 2 3 4 5; do
+        if import -window root "$file" 2>/dev/null; then
+            return 0
+        fi
+        sleep 0.2
+    done
+    xs_log "could not grab the screen into $file"
+    return 1
+}
