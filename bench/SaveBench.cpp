@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
     std::vector<double> copyTimes;
     std::vector<double> catTimes;
     std::string cat = "cat '" + (bigRecord / "vketres.txt").string() + "' > '" +
-                      (bigRecord / "cat-out.txt").string() + "' && sync -f '" +
+                      (bigRecord / "cat-out.txt").string() + "' && sync '" +
                       (bigRecord / "cat-out.txt").string() + "'";
     for (int i = 0; i < Rounds; ++i) {
         fs::resize_file(bigRecord / "ketres.txt", 0);

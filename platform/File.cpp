@@ -24,12 +24,26 @@ auto Retrying(Call call) {
     }
 }
 
+// Closes a descriptor; 0 or -1 with errno as close says. Never repeated:
+// Linux frees the descriptor even when close fails, and an interrupted close
+// has done its work, so EINTR is no failure.
+int CloseDescriptor(int fd) noexcept {
+    int result = sys::calls.close(fd);
+    return result != 0 && errno == EINTR ? 0 : result;
+}
+
 // Closes a descriptor that is being given up after an earlier failure; what
 // close says then would only hide that failure.
 void CloseQuietly(int fd) noexcept {
     int saved = errno;
-    sys::calls.close(fd);
+    CloseDescriptor(fd);
     errno = saved;
+}
+
+// The file's size, or -1 when it cannot be had.
+std::int64_t SizeOf(int fd) noexcept {
+    struct stat st {};
+    return Retrying([&] { return sys::calls.fstat(fd, &st); }) == 0 ? st.st_size : -1;
 }
 
 // Opens an existing file and takes the whole-file lock; the descriptor and
@@ -55,6 +69,13 @@ int OpenLocked(const std::string& path, int flags, short lockType, struct stat& 
         if (errnum == EAGAIN || errnum == EACCES) {
             throw IoError(SharingViolationCode);
         }
+        throw IoError::FromErrno(errnum);
+    }
+    // Taken again under the lock: another writer may have moved the end
+    // between the first look and the lock.
+    if (Retrying([&] { return sys::calls.fstat(fd, &st); }) != 0) {
+        int errnum = errno;
+        CloseQuietly(fd);
         throw IoError::FromErrno(errnum);
     }
     return fd;
@@ -90,16 +111,13 @@ void ReadFile::Rewind() {
 void ReadFile::Close() {
     int fd = fd_;
     fd_ = -1;
-    // Never repeated: Linux frees the descriptor even when close fails.
-    if (sys::calls.close(fd) != 0) {
+    if (CloseDescriptor(fd) != 0) {
         throw IoError::FromErrno(errno);
     }
 }
 
 AppendFile::AppendFile(const std::string& path) : path_(path) {
     struct stat st {};
-    // The lock comes before the size is taken, so no other writer can move
-    // the end between the two.
     fd_ = OpenLocked(path, O_RDWR | O_APPEND, F_WRLCK, st);
     sizeAtOpen_ = st.st_size;
     device_ = st.st_dev;
@@ -154,7 +172,7 @@ void AppendFile::Commit() {
     }
     int fd = fd_;
     fd_ = -1;
-    if (sys::calls.close(fd) != 0) {
+    if (CloseDescriptor(fd) != 0) {
         int errnum = errno;
         // The descriptor is gone either way, so the cut goes through the path.
         CutBackByPath();
@@ -168,11 +186,13 @@ void AppendFile::Abandon() noexcept {
         return;
     }
     int saved = errno;
-    if (written_ > 0) {
+    // The lock keeps out only writers that lock too: cut nothing unless the
+    // file grew by exactly what this open wrote.
+    if (written_ > 0 && SizeOf(fd_) == sizeAtOpen_ + written_) {
         Retrying([&] { return sys::calls.ftruncate(fd_, sizeAtOpen_); });
         Retrying([&] { return sys::calls.fsync(fd_); });
     }
-    sys::calls.close(fd_);
+    CloseDescriptor(fd_);
     fd_ = -1;
     errno = saved;
 }
@@ -195,7 +215,7 @@ void AppendFile::CutBackByPath() noexcept {
         if (ours && Retrying([&] { return sys::calls.ftruncate(fd, sizeAtOpen_); }) == 0) {
             Retrying([&] { return sys::calls.fsync(fd); });
         }
-        sys::calls.close(fd);
+        CloseDescriptor(fd);
     }
     errno = saved;
 }

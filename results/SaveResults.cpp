@@ -149,12 +149,13 @@ void SaveResults(const ScoreSet& scores, SaveMemory& memory, const ResultPaths& 
     // the table must not be written twice. Only an identical line is skipped;
     // changed answers give a line of their own.
     bool alreadyInTable = false;
-    if (memory.completedLine) {
+    if (!memory.completedLines.empty()) {
         LineDigester digest;
         FieldSink digestOnly{nullptr, digest};
         CopyParticipantLines(record, digestOnly);
         digest.Add(scoreFields);
-        alreadyInTable = digest.Digest() == *memory.completedLine;
+        alreadyInTable = std::find(memory.completedLines.begin(), memory.completedLines.end(),
+                                   digest.Digest()) != memory.completedLines.end();
         record.Rewind();
     }
 
@@ -164,7 +165,7 @@ void SaveResults(const ScoreSet& scores, SaveMemory& memory, const ResultPaths& 
         CopyParticipantLines(record, both);
         both.Put(scoreFields);
         table.Commit();
-        memory.completedLine = digest.Digest();
+        memory.completedLines.push_back(digest.Digest());
     } else {
         table.Commit();
     }
@@ -173,7 +174,7 @@ void SaveResults(const ScoreSet& scores, SaveMemory& memory, const ResultPaths& 
     AppendFile recordAppend(paths.participantRecord);
     recordAppend.Write(ScoreLines(scores));
     recordAppend.Commit();
-    memory.completedLine.reset();
+    memory.completedLines.clear();
 }
 
 }  // namespace woordreeks

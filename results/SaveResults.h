@@ -3,8 +3,8 @@
 #include "Scoring.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
+#include <vector>
 
 namespace woordreeks {
 
@@ -24,11 +24,11 @@ struct LineDigest {
     friend bool operator==(const LineDigest&, const LineDigest&) = default;
 };
 
-// What one run remembers between presses of the save button: the results line
-// that was completed by a press which then failed at the participant record
-// file, so that a retry with the same line does not write it a second time.
+// What one run remembers between presses of the save button: the results
+// lines completed by presses that then failed at the participant record file,
+// so that a retry with one of those lines does not write it a second time.
 struct SaveMemory {
-    std::optional<LineDigest> completedLine;
+    std::vector<LineDigest> completedLines;
 };
 
 // Appends the results line (the participant record file's lines, then the six

@@ -102,21 +102,82 @@ TEST(FileTest, OpenFailuresThroughTheSeam) {
 TEST(FileTest, InterruptedCallsAreRepeatedNotReported) {
     TempDir dir;
     dir.Write("f.txt", "abc");
-    for (Call call : {Call::Open, Call::Read, Call::Lock}) {
+    // An interrupted close has freed its descriptor and done its work.
+    for (Call call : {Call::Open, Call::Read, Call::Lock, Call::Close}) {
         SysFault fault({call, EINTR});
         ReadFile file(dir.File("f.txt"));
         EXPECT_EQ(ReadAll(file), "abc");
         file.Close();
         EXPECT_EQ(fault.Failures(), 1);
     }
-    for (Call call : {Call::Write, Call::Fsync}) {
+    for (Call call : {Call::Write, Call::Fsync, Call::Close}) {
         SysFault fault({call, EINTR});
         AppendFile file(dir.File("f.txt"));
         file.Write("d");
         file.Commit();
         EXPECT_EQ(fault.Failures(), 1);
     }
-    EXPECT_EQ(dir.Read("f.txt"), "abcdd");
+    EXPECT_EQ(dir.Read("f.txt"), "abcddd");
+}
+
+// Another program that appends while this one waits for the lock, then lets
+// go: its line is in the file by the time the lock is ours.
+std::string foreignPath;
+int AppendForeignLineThenLock(int fd, short type) {
+    int other = ::open(foreignPath.c_str(), O_WRONLY | O_APPEND);
+    (void)!::write(other, "FOREIGN\r\n", 9);
+    ::close(other);
+    return sys::RealCalls().lock(fd, type);
+}
+ssize_t DiskFull(int, const void*, size_t) {
+    errno = ENOSPC;
+    return -1;
+}
+
+// A writer that takes no lock appends in the middle of this open's writes.
+ssize_t ForeignAppendThenDiskFull(int, const void*, size_t) {
+    int other = ::open(foreignPath.c_str(), O_WRONLY | O_APPEND);
+    (void)!::write(other, "FOREIGN\r\n", 9);
+    ::close(other);
+    errno = ENOSPC;
+    return -1;
+}
+
+TEST(FileTest, TheCutBackNeverTakesBytesThatAreNotOurs) {
+    TempDir dir;
+    foreignPath = dir.File("f.txt");
+    dir.Write("f.txt", "OLD\r\n");
+    try {
+        AppendFile file(foreignPath);
+        file.Write(std::string(100 * 1024, 'x'));
+        sys::calls.write = ForeignAppendThenDiskFull;
+        file.Write(std::string(100 * 1024, 'y'));
+        ADD_FAILURE() << "the full disk went unnoticed";
+    } catch (const IoError& error) {
+        EXPECT_EQ(error.Code(), 112);
+    }
+    sys::calls = sys::RealCalls();
+    std::string after = dir.Read("f.txt");
+    EXPECT_EQ(after.substr(after.size() - 9), "FOREIGN\r\n");
+}
+
+TEST(FileTest, TheCutBackKeepsWhatOthersAppendedBeforeTheLock) {
+    TempDir dir;
+    foreignPath = dir.File("f.txt");
+    dir.Write("f.txt", "OLD\r\n");
+    sys::calls.lock = AppendForeignLineThenLock;
+    try {
+        AppendFile file(foreignPath);
+        sys::calls.lock = sys::RealCalls().lock;
+        file.Write(std::string(100 * 1024, 'x'));  // out at once: larger than the buffer
+        sys::calls.write = DiskFull;
+        file.Write(std::string(100 * 1024, 'y'));
+        ADD_FAILURE() << "the full disk went unnoticed";
+    } catch (const IoError& error) {
+        EXPECT_EQ(error.Code(), 112);
+    }
+    sys::calls = sys::RealCalls();
+    EXPECT_EQ(dir.Read("f.txt"), "OLD\r\nFOREIGN\r\n");
 }
 
 TEST(FileTest, ReadGivesTheBytesAsTheyStand) {

@@ -325,6 +325,20 @@ TEST_F(SaveSheetTest, AChangedParticipantRecordAfterAFailureGetsALineOfItsOwn) {
               OldTable + "P017,23," + PerfectFields + "P017,23,M," + PerfectFields);
 }
 
+TEST_F(SaveSheetTest, ARetryMatchesAnyEarlierCompletedLineNotOnlyTheLast) {
+    const SheetTexts perfect = PerfectSheet();
+    SheetTexts changed = perfect;
+    changed[0] = "";
+    for (const SheetTexts* texts : std::array{&perfect, static_cast<const SheetTexts*>(&changed)}) {
+        SysFault fault({Call::Open, EACCES, "vketres.txt", 1});
+        EXPECT_TRUE(ThrowsIoError([&] { Press(*texts); }, 5));
+    }
+    EXPECT_TRUE(Press());
+    EXPECT_EQ(dir.Read("ketres.txt"),
+              OldTable + "P017,23," + PerfectFields + "P017,23," + GapFields);
+    EXPECT_EQ(dir.Read("vketres.txt"), OldRecord + PerfectLines);
+}
+
 TEST_F(SaveSheetTest, ARepeatedFailureAtTheRecordStillWritesOneLine) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         SysFault fault({Call::Fsync, EIO, "vketres.txt"});
