@@ -10,12 +10,14 @@
 #       ketres.txt absent at the first "OPSLAAN": the error box, Enter, the
 #       file put in place, "OPSLAAN" again
 #
-# Set KEEP_E2E_DIR=1 to keep the work folder and a screenshot of a failure.
+# Set KEEP_E2E_DIR=1 to keep the work folder, with a screenshot of a failure.
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/e2e/xsession.sh
 source "$here/xsession.sh"
+# shellcheck source=tests/e2e/sheet_driver.sh
+source "$here/sheet_driver.sh"
 
 program=${1:?usage: sheet_e2e.sh PROGRAM CASE}
 case_name=${2:?usage: sheet_e2e.sh PROGRAM CASE}
@@ -23,7 +25,7 @@ case_name=${2:?usage: sheet_e2e.sh PROGRAM CASE}
     xs_log "not an executable: $program"
     exit 1
 }
-# The program runs in its own folder; its file name gives its title, so no
+# The program runs in its own folder. Its file name gives its title, so no
 # link is resolved.
 program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
 for tool in Xvfb openbox xdotool xprop xwininfo import; do
@@ -33,18 +35,11 @@ for tool in Xvfb openbox xdotool xprop xwininfo import; do
     }
 done
 
-# Every wait for a window or a state gives up after this many seconds.
-limit=20
-
 work=$(mktemp -d "${TMPDIR:-/tmp}/woordreeks-e2e.XXXXXX")
-app_pid=
 failed=0
 
 cleanup() {
-    if xs_alive "$app_pid"; then
-        kill "$app_pid" 2>/dev/null
-        wait "$app_pid" 2>/dev/null
-    fi
+    sd_stop
     xs_stop
     if [ "${KEEP_E2E_DIR:-0}" = 1 ]; then
         xs_log "work folder kept: $work"
@@ -64,11 +59,14 @@ fail() {
             xs_log "program output:"
             cat "$work/program.log" >&2
         fi
+        if xs_alive "$sd_pid"; then
+            xs_log "program still running: $(ps -o stat=,time=,wchan:32= -p "$sd_pid")"
+        fi
+        xs_log "windows on $DISPLAY:"
+        xwininfo -root -tree 2>&1 | grep -v 'has no name' >&2
     fi
     exit 1
 }
-
-# --- the work files -------------------------------------------------------
 
 # The key words of the 15 lines, in the order they were shown.
 key_lines=(
@@ -99,163 +97,35 @@ write_answer_key() {
     done
 }
 
-# --- the program's windows ---------------------------------------------------
-
-title='^Woorden ingeven$'
-
-start_program() {
-    (cd "$work/run" && xs_exec_qt "$program") >"$work/program.log" 2>&1 &
-    app_pid=$!
+start() {
+    mkdir "$work/run"
+    write_answer_key "$work/run/corword.txt"
+    printf "$1" >"$work/run/vketres.txt"
+    sd_start "$program" "$work/run" "$work/program.log"
+    sd_await_instructions || fail "no instructions window"
+    sd_open_sheet || fail "Enter on the instructions did not lead to the sheet"
 }
 
-program_running() {
-    xs_alive "$app_pid" || return 2
-}
-
-# Sets the variable named $1 to the one visible window titled "Woorden
-# ingeven" other than $2, once it is maximised and has the keyboard focus.
-_found=
-_one_ready_window() {
-    program_running || return 2
-    local ids id
-    ids=$(xs_visible_windows "$title") || return 1
-    _found=
-    for id in $ids; do
-        [ "$id" = "$1" ] && continue
-        [ -z "$_found" ] || return 1
-        _found=$id
-    done
-    [ -n "$_found" ] && xs_is_maximised "$_found" && xs_is_active "$_found"
-}
-
-await_window() {
-    xs_wait "$limit" "$2" _one_ready_window "${3:-none}" || fail "no $2"
-    printf -v "$1" '%s' "$_found"
-}
-
-_not_visible() {
-    program_running || return 2
-    ! xs_visible_windows "$1" | grep -qx "$2"
-}
-
-# The positions below are the layout's, in the sheet's client area; they hold
-# only while the client area is large enough to need no scroll bars.
-check_room() {
-    local size
-    read -r -a size <<<"$(xs_client_size "$1")"
-    ((size[0] >= 793 && size[1] >= 561)) ||
-        fail "client area ${size[*]} too small for the sheet without scrolling"
-}
-
-click_at() {
-    xdotool mousemove --window "$1" "$2" "$3" click 1 || fail "click at $2,$3 failed"
-}
-
-click_klaar() {
-    click_at "$1" $((616 + 75 / 2)) $((528 + 25 / 2))
-}
-
-click_opslaan() {
-    click_at "$1" $((704 + 75 / 2)) $((520 + 41 / 2))
-}
-
-# "OPSLAAN" is the one caption in pure red, so red pixels inside its place
-# tell whether the sheet shows it.
-# A grab fails now and then while a window goes away; it is tried again.
-red_pixels_at_opslaan() {
-    local pixels try
-    for try in 1 2 3; do
-        if pixels=$(import -window "$1" -crop 75x41+704+520 +repage -depth 8 txt:- 2>/dev/null); then
-            grep -c '^[0-9]*,[0-9]*: *(255,0,0)' <<<"$pixels" || true
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
-
-_opslaan_shows() {
-    program_running || return 2
-    local count
-    count=$(red_pixels_at_opslaan "$1") || return 1
-    ((count >= 5))
-}
-
-# Types the words into their boxes, moving on with Tab only. Rows are "line
-# box text", in line order; the focus starts in line 1, box 1.
-fill_in() {
-    local current=0 row line box text target keys
-    for row in "$@"; do
-        read -r line box text <<<"$row"
-        # A text with leading blanks keeps them: take it from the row itself.
-        text=${row#"$line $box "}
-        target=$((6 * (line - 1) + box - 1))
-        ((target >= current)) || fail "rows out of line order at $row"
-        if ((target > current)); then
-            keys=()
-            for ((; current < target; ++current)); do
-                keys+=(Tab)
-            done
-            xdotool key --delay 15 "${keys[@]}" || fail "Tab to $line,$box failed"
-        fi
-        xdotool type --delay 25 -- "$text" || fail "typing '$text' failed"
-    done
-}
-
-_program_ended() {
-    ! xs_alive "$app_pid"
-}
-
-await_exit_zero() {
-    xs_wait "$limit" "the program to end" _program_ended || fail "program still running"
-    local status=0
-    wait "$app_pid" || status=$?
-    app_pid=
-    ((status == 0)) || fail "exit status $status, not 0"
+end_with_status_zero() {
+    sd_await_exit || fail "the program did not end"
+    ((sd_status == 0)) || fail "exit status $sd_status, not 0"
 }
 
 check_bytes() {
     local file=$1 expected=$2
-    if ! cmp -s "$work/run/$file" "$expected"; then
+    printf "$expected" >"$work/$file.expected"
+    if ! cmp -s "$work/run/$file" "$work/$file.expected"; then
         xs_log "$file differs from what was expected:"
-        diff <(od -c "$expected") <(od -c "$work/run/$file") >&2
+        diff <(od -c "$work/$file.expected") <(od -c "$work/run/$file") >&2
         fail "wrong bytes in $file"
     fi
 }
 
-# --- the two runs ------------------------------------------------------------
-
-# Leads from the instructions to the sheet; prints the sheet's window id.
-open_sheet() {
-    local instructions sheet
-    await_window instructions "instructions window, maximised and active"
-    xdotool key Return || fail "Enter failed"
-    await_window sheet "answer sheet, maximised and active" "$instructions"
-    xs_wait "$limit" "the instructions to go" _not_visible "$title" "$instructions" ||
-        fail "instructions window still shown"
-    check_room "$sheet"
-    sheet_id=$sheet
-}
-
-confirm() {
-    local before
-    before=$(red_pixels_at_opslaan "$1") || fail "cannot grab the sheet"
-    ((before == 0)) || fail "\"OPSLAAN\" shows before \"Klaar\" ($before red pixels)"
-    click_klaar "$1"
-    xs_wait "$limit" "\"OPSLAAN\" to show" _opslaan_shows "$1" || fail "no \"OPSLAAN\" after \"Klaar\""
-}
-
 run_saves() {
-    mkdir "$work/run"
-    write_answer_key "$work/run/corword.txt"
-    printf 'P031\r\n24\r\nV\r\n' >"$work/run/vketres.txt"
+    start 'P031\r\n24\r\nV\r\n'
     printf 'P030,22,M,40,35,20,10,6,4,\r\n' >"$work/run/ketres.txt"
-
-    start_program
-    open_sheet
-    # Lower case, blanks, a word beyond its line's set size and one repeated:
-    # they score as HUIS BOOM FIETS etc.
-    fill_in \
+    # Lower case, blanks, a word outside its own line, a repeated word.
+    sd_fill_in \
         "1 1 huis" "1 2 Boom" "1 3 fiets" "1 4 kat" \
         "2 1 stoel" "2 2 TAFEL" \
         "3 1  raam" "3 2 de ur" "3 3 KAT" "3 4 hond" "3 5 vis" \
@@ -263,74 +133,65 @@ run_saves() {
         "10 1 zeep" "10 2 bord" \
         "13 1 druif" "13 2 citroen" "13 3 Druif" \
         "14 6 taart" \
-        "15 1 kerk" "15 2 molen"
-    confirm "$sheet_id"
-    click_opslaan "$sheet_id"
-    await_exit_zero
+        "15 1 kerk" "15 2 molen" || fail "typing failed"
+    sd_confirm || fail "\"Klaar\" did not bring \"OPSLAAN\""
+    sd_click_opslaan || fail "click on \"OPSLAAN\" failed"
+    end_with_status_zero
 
-    # Line by line (any position, right position, whole line in order):
+    # Per line (any position, right position, whole line in order):
     #   1: 3 3 3   2: 2 0 0   3: 5 5 5   7: 6 6 6   10: 2 2 2   13: 2 2 2
     #  14: 1 1 0  15: 2 1 0
-    # so 23, 20 and 18; the blocks hold 3+5+6 (lines 1, 3, 7), 2 (line 10)
-    # and 2 (line 13).
-    printf 'P030,22,M,40,35,20,10,6,4,\r\nP031,24,V,23,20,18,14,2,2,\r\n' >"$work/ketres.expected"
-    printf 'P031\r\n24\r\nV\r\n23\r\n20\r\n18\r\n14\r\n2\r\n2\r\n' >"$work/vketres.expected"
-    check_bytes ketres.txt "$work/ketres.expected"
-    check_bytes vketres.txt "$work/vketres.expected"
+    # so 23, 20 and 18; the blocks hold lines 1, 3 and 7 (14), line 10 (2)
+    # and line 13 (2).
+    check_bytes ketres.txt 'P030,22,M,40,35,20,10,6,4,\r\nP031,24,V,23,20,18,14,2,2,\r\n'
+    check_bytes vketres.txt 'P031\r\n24\r\nV\r\n23\r\n20\r\n18\r\n14\r\n2\r\n2\r\n'
 }
 
+# The program's one visible window besides the sheet, once it has the focus,
+# in sd_found.
 _error_box_ready() {
-    program_running || return 2
-    local ids
-    ids=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null) || return 1
-    _found=
+    sd_running || return 2
+    local ids id
+    ids=$(xdotool search --onlyvisible --pid "$sd_pid" 2>/dev/null) || return 1
+    sd_found=
     for id in $ids; do
-        [ "$id" = "$sheet_id" ] && continue
-        _found=$id
+        [ "$id" = "$sd_sheet" ] || sd_found=$id
     done
-    [ -n "$_found" ] && xs_is_active "$_found"
+    [ -n "$sd_found" ] && xs_is_active "$sd_found"
 }
 
 _box_closed() {
-    program_running || return 2
-    ! xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | grep -qx "$1"
+    sd_running || return 2
+    ! xdotool search --onlyvisible --pid "$sd_pid" 2>/dev/null | grep -qx "$1"
 }
 
 run_missing_results_table() {
-    mkdir "$work/run"
-    write_answer_key "$work/run/corword.txt"
-    printf 'P032\r\n25\r\nM\r\n' >"$work/run/vketres.txt"
+    start 'P032\r\n25\r\nM\r\n'
     cp "$work/run/vketres.txt" "$work/vketres.before"
+    sd_fill_in "1 1 huis" "1 2 boom" "1 3  fiets " "2 1 Tafel" "2 2 stoel" || fail "typing failed"
+    sd_confirm || fail "\"Klaar\" did not bring \"OPSLAAN\""
+    sd_click_opslaan || fail "click on \"OPSLAAN\" failed"
 
-    start_program
-    open_sheet
-    fill_in "1 1 huis" "1 2 boom" "1 3  fiets " "2 1 Tafel" "2 2 stoel"
-    confirm "$sheet_id"
-    click_opslaan "$sheet_id"
-
-    # The box is the one other window, and has the focus.
-    xs_wait "$limit" "the error box" _error_box_ready || fail "no error box"
-    local box=$_found name
+    xs_wait "$sd_limit" "the error box" _error_box_ready || fail "no error box"
+    local box=$sd_found name
     name=$(xprop -id "$box" WM_NAME 2>/dev/null)
     [[ $name =~ ^WM_NAME\([A-Z0-9_]+\)\ =\ \"woordreeks\"$ ]] ||
-        fail "error box caption is not the program's name: $name"
-    cmp -s "$work/run/vketres.txt" "$work/vketres.before" || fail "vketres.txt changed by the failed save"
+        fail "the error box's caption is not the program's name: $name"
+    cmp -s "$work/run/vketres.txt" "$work/vketres.before" || fail "the failed save changed vketres.txt"
     [ ! -e "$work/run/ketres.txt" ] || fail "the failed save created ketres.txt"
 
     xdotool key Return || fail "Enter failed"
-    xs_wait "$limit" "the error box to close" _box_closed "$box" || fail "error box still shown"
-    xs_wait "$limit" "the sheet to be active again" xs_is_active "$sheet_id" ||
+    xs_wait "$sd_limit" "the error box to close" _box_closed "$box" || fail "the error box stays"
+    xs_wait "$sd_limit" "the sheet to be active again" xs_is_active "$sd_sheet" ||
         fail "the sheet did not get the focus back"
-    _opslaan_shows "$sheet_id" || fail "\"OPSLAAN\" gone after the failed save"
+    sd_opslaan_shows || fail "\"OPSLAAN\" gone after the failed save"
 
     printf 'P031,24,V,23,20,18,14,2,2,\r\n' >"$work/run/ketres.txt"
-    click_opslaan "$sheet_id"
-    await_exit_zero
+    sd_click_opslaan || fail "click on \"OPSLAAN\" failed"
+    end_with_status_zero
 
-    printf 'P031,24,V,23,20,18,14,2,2,\r\nP032,25,M,5,5,5,5,0,0,\r\n' >"$work/ketres.expected"
-    printf 'P032\r\n25\r\nM\r\n5\r\n5\r\n5\r\n5\r\n0\r\n0\r\n' >"$work/vketres.expected"
-    check_bytes ketres.txt "$work/ketres.expected"
-    check_bytes vketres.txt "$work/vketres.expected"
+    check_bytes ketres.txt 'P031,24,V,23,20,18,14,2,2,\r\nP032,25,M,5,5,5,5,0,0,\r\n'
+    check_bytes vketres.txt 'P032\r\n25\r\nM\r\n5\r\n5\r\n5\r\n5\r\n0\r\n0\r\n'
 }
 
 xs_start 1280x800 || fail "no X server"

@@ -47,14 +47,9 @@ xs_alive() {
     [ -n "$1" ] && kill -0 "$1" 2>/dev/null
 }
 
-_xs_display_written() {
-    xs_alive "$xs_xvfb_pid" || {
-        xs_log "Xvfb ended early:"
-        cat "$xs_dir/xvfb.log" >&2
-        return 2
-    }
-    # Xvfb writes the number and a line end once it accepts clients.
-    [ -s "$xs_dir/display" ] && [ "$(tail -c 1 "$xs_dir/display" | od -An -c | tr -d ' ')" = '\n' ]
+_xs_server_up() {
+    xs_alive "$xs_xvfb_pid" || return 2
+    xprop -display "$1" -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1
 }
 
 _xs_wm_running() {
@@ -66,18 +61,49 @@ _xs_wm_running() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
-# Starts Xvfb at the given size on the first free display and openbox on it,
-# and waits until both serve. The window manager gets an empty configuration
-# folder, so a user's own openbox set-up changes nothing.
+# Starts Xvfb at the given size on a free display and openbox on it, and waits
+# until both serve. The window manager gets an empty configuration folder, so
+# a user's own openbox set-up changes nothing.
+#
+# The display is picked here rather than with Xvfb's -displayfd: servers that
+# start and stop side by side (parallel tests) could end up answering on one
+# number that way. A display counts as free when no server holds its lock
+# file, and the pick is serialised between our own scripts with flock until
+# the new server answers; Xvfb's own lock refuses a number taken meanwhile.
 xs_start() {
-    local size=${1:-1280x800}
+    local size=${1:-1280x800} n display lock
     xs_dir=$(mktemp -d "${TMPDIR:-/tmp}/woordreeks-x.XXXXXX")
     mkdir -m 700 "$xs_dir/runtime" "$xs_dir/config" "$xs_dir/cache"
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi 96 -nolisten tcp \
-        3>"$xs_dir/display" >"$xs_dir/xvfb.log" 2>&1 &
-    xs_xvfb_pid=$!
-    xs_wait 20 "Xvfb to accept clients" _xs_display_written || return 1
-    DISPLAY=:$(head -n 1 "$xs_dir/display")
+    exec {lock}>>/tmp/woordreeks-xvfb.lock
+    if ! flock -w 60 "$lock"; then
+        xs_log "could not take /tmp/woordreeks-xvfb.lock"
+        exec {lock}>&-
+        return 1
+    fi
+    for ((n = 20; n < 100; ++n)); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        display=:$n
+        # The server must not inherit the lock, or it would hold it for life.
+        Xvfb "$display" -screen 0 "${size}x24" -dpi 96 -nolisten tcp -noreset \
+            >"$xs_dir/xvfb.log" 2>&1 {lock}>&- &
+        xs_xvfb_pid=$!
+        if xs_wait 20 "Xvfb on $display" _xs_server_up "$display"; then
+            break
+        fi
+        # Taken after all, or broken: try the next number.
+        if xs_alive "$xs_xvfb_pid"; then
+            kill "$xs_xvfb_pid" 2>/dev/null
+        fi
+        wait "$xs_xvfb_pid" 2>/dev/null
+        xs_xvfb_pid=
+    done
+    exec {lock}>&-
+    if [ -z "$xs_xvfb_pid" ]; then
+        xs_log "no X server could be started:"
+        cat "$xs_dir/xvfb.log" >&2
+        return 1
+    fi
+    DISPLAY=$display
     export DISPLAY
     XDG_CONFIG_HOME=$xs_dir/config XDG_CACHE_HOME=$xs_dir/cache \
         openbox --sm-disable >"$xs_dir/openbox.log" 2>&1 &
@@ -131,12 +157,13 @@ xs_client_size() {
     xwininfo -id "$1" 2>/dev/null | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w, h }'
 }
 
-# Grabs the whole screen into a PNG. A window that goes away while the grab
-# walks the window tree makes it fail, so it is tried a few times.
+# Grabs the whole screen into a PNG, without a time stamp in it. A window
+# that goes away while the grab walks the window tree makes it fail, so it is
+# tried a few times.
 xs_screenshot() {
     local file=$1 try
     for try in 1 2 3 4 5; do
-        if import -window root "$file" 2>/dev/null; then
+        if import -window root -strip "$file" 2>/dev/null; then
             return 0
         fi
         sleep 0.2
