@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ ninja-build pkg-config
   libgtest-dev
-  qt6-base-dev qt6-qpa-plugins
+  qt6-base-dev qt6-qpa-plugins libxcb1-dev
   fonts-liberation fonts-dejavu-core
   clang-format
   xvfb xauth openbox xdotool x11-utils imagemagick
