@@ -238,7 +238,8 @@ TForm2::TForm2(QWidget* parent)
     setWindowTitle(QStringLiteral("Woorden ingeven"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFont(SansFont(DefaultFontPixels));
-    // The window itself never takes the focus: after "Klaar" nothing has it.
+    // Neither Tab nor a click gives the window itself the focus; only "Klaar"
+    // hands it over when it hides itself.
     setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
@@ -318,9 +319,11 @@ TForm2::~TForm2() {
 
 void TForm2::Button3Click() {
     // Qt hands the focus of a widget that is hidden on to the next one; here
-    // nothing is to have it until the participant picks a box.
+    // no control is to have it until the participant picks a box. The window
+    // itself keeps it rather than nobody: a window that comes back to the
+    // front with nothing focused gives its first box the focus.
     if (focusWidget() == Button3) {
-        Button3->clearFocus();
+        setFocus(Qt::OtherFocusReason);
     }
     Label2->hide();
     Button3->hide();

@@ -215,16 +215,24 @@ class SheetKeyboardTest : public QObject {
 
     void tabFromOutsideTheBoxes_data() {
         QTest::addColumn<QString>("clicked");
+        QTest::addColumn<bool>("leaveAndReturn");
         QTest::addColumn<bool>("forward");
         QTest::addColumn<QString>("reached");
-        QTest::newRow("tab after Klaar") << "Button3" << true << "Edit1_1";
-        QTest::newRow("shift+tab after Klaar") << "Button3" << false << "Edit15_6";
-        QTest::newRow("tab from the help list") << "ListBox1" << true << "Edit1_1";
-        QTest::newRow("shift+tab from the help list") << "ListBox1" << false << "Edit15_6";
+        QTest::newRow("tab after Klaar") << "Button3" << false << true << "Edit1_1";
+        QTest::newRow("shift+tab after Klaar") << "Button3" << false << false << "Edit15_6";
+        // Qt hands the focus of a window that comes back to the first control
+        // in its tab chain, unless something in the window still holds it.
+        QTest::newRow("tab after Klaar, another window and back")
+            << "Button3" << true << true << "Edit1_1";
+        QTest::newRow("shift+tab after Klaar, another window and back")
+            << "Button3" << true << false << "Edit15_6";
+        QTest::newRow("tab from the help list") << "ListBox1" << false << true << "Edit1_1";
+        QTest::newRow("shift+tab from the help list") << "ListBox1" << false << false << "Edit15_6";
     }
 
     void tabFromOutsideTheBoxes() {
         QFETCH(QString, clicked);
+        QFETCH(bool, leaveAndReturn);
         QFETCH(bool, forward);
         QFETCH(QString, reached);
         Sheet sheet;
@@ -241,10 +249,18 @@ class SheetKeyboardTest : public QObject {
             QVERIFY(list->item(4)->isSelected());
         } else {
             QTest::mouseClick(sheet.Widget(clicked), Qt::LeftButton);
-            // Klaar hid itself with the focus: nothing has it now, and typing
-            // goes nowhere.
-            QCOMPARE(NameOf(QApplication::focusWidget()), NameOf(nullptr));
-            QCOMPARE(sheet.Form().focusWidget(), nullptr);
+            if (leaveAndReturn) {
+                QWidget other;
+                other.show();
+                other.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&other));
+                sheet.Form().activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&sheet.Form()));
+            }
+            // Klaar hid itself with the focus: no control has it now, and
+            // typing goes nowhere.
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY2(focused == nullptr || focused == &sheet.Form(), qPrintable(NameOf(focused)));
             TypeText(sheet.Window(), QStringLiteral("x"));
             for (QLineEdit* box : BoxesInLineOrder(sheet)) {
                 QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName()));
