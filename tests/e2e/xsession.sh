@@ -58,7 +58,7 @@ _xs_wm_running() {
         cat "$xs_dir/openbox.log" >&2
         return 2
     }
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+    [ -e "$xs_dir/wm-ready" ]
 }
 
 # Starts Xvfb at the given size on a free display and openbox on it, and waits
@@ -105,8 +105,11 @@ xs_start() {
     fi
     DISPLAY=$display
     export DISPLAY
+    # openbox announces itself on the root window well before it is ready: a
+    # window mapped in between is never managed, and never shown. Its startup
+    # command runs once it manages windows.
     XDG_CONFIG_HOME=$xs_dir/config XDG_CACHE_HOME=$xs_dir/cache \
-        openbox --sm-disable >"$xs_dir/openbox.log" 2>&1 &
+        openbox --sm-disable --startup "touch '$xs_dir/wm-ready'" >"$xs_dir/openbox.log" 2>&1 &
     xs_wm_pid=$!
     xs_wait 20 "openbox to manage the screen" _xs_wm_running || return 1
 }
