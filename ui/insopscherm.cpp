@@ -151,6 +151,8 @@ TForm1::TForm1(QWidget* parent)
     Label1->setForegroundRole(QPalette::WindowText);
     Label1->adjustSize();
 
+    // Read out by a screen reader; nothing on the screen shows it.
+    ListBox1->setAccessibleName(QStringLiteral("Instructies"));
     ListBox1->setItemDelegate(new FixedLineDelegate(LineSpacing, ListBox1));
     ListBox1->setUniformItemSizes(true);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);

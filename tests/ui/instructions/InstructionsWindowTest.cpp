@@ -3,6 +3,7 @@
 #include "Unit2.h"
 #include "insopscherm.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -150,6 +151,25 @@ class InstructionsWindowTest : public QObject {
         QVERIFY(!list->horizontalScrollBar()->isVisible());
         QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
         QCOMPARE(list->textElideMode(), Qt::ElideNone);
+    }
+
+    void screenReaderNamesTheListAndTheButton_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("instructions list") << "ListBox1"
+                                           << "Instructies";
+        QTest::newRow("OK button") << "Button1"
+                                   << "OK";
+    }
+
+    void screenReaderNamesTheListAndTheButton() {
+        QFETCH(QString, name);
+        QFETCH(QString, spoken);
+        auto* control = Form1->findChild<QWidget*>(name);
+        QVERIFY(control != nullptr);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        QVERIFY(accessible != nullptr);
+        QCOMPARE(accessible->text(QAccessible::Name), spoken);
     }
 
     void titleIsPureYellowOnButtonFace() {
