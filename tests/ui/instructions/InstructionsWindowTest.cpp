@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QObject>
 #include <QPushButton>
@@ -218,6 +219,14 @@ class InstructionsWindowTest : public QObject {
         QTest::keyClick(Form1->windowHandle(), Qt::Key(key));
         QVERIFY(LedOn());
         QVERIFY(QTest::qWaitForWindowActive(Form2));
+        // The answer sheet takes the typing in its first box at once.
+        QWidget* focused = QApplication::focusWidget();
+        QCOMPARE(focused != nullptr ? focused->objectName() : QString(), QStringLiteral("Edit1_1"));
+        for (const char letter : {'h', 'o', 'n', 'd'}) {
+            QTest::keyClick(Form2->windowHandle(), letter);
+        }
+        QCOMPARE(Form2->findChild<QLineEdit*>(QStringLiteral("Edit1_1"))->text(),
+                 QStringLiteral("hond"));
     }
 
     void clickOnOkLeadsToTheAnswerSheet() {
