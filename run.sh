@@ -10,6 +10,7 @@
 # The program reads and appends to corword.txt, vketres.txt and ketres.txt in
 # the directory it runs in, and only when "OPSLAAN" is pressed.
 set -euo pipefail
+caller_dir=$(pwd)
 root=$(cd "$(dirname "$0")" && pwd)
 cd "$root"
 
@@ -27,7 +28,11 @@ cmake --build "$build_dir" -j "$(nproc)" --target woordreeks
 program="$root/$build_dir/app/woordreeks"
 
 if [ $# -ge 1 ]; then
-  work_dir=$1
+  # A relative DIR is meant from where run.sh was called, not from the repository.
+  case $1 in
+    /*) work_dir=$1 ;;
+    *) work_dir="$caller_dir/$1" ;;
+  esac
   if [ ! -d "$work_dir" ]; then
     echo "run.sh: $work_dir is not a directory" >&2
     exit 2

@@ -10,6 +10,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -20,6 +22,9 @@ namespace {
 // real work on the user-interface thread.
 int signalWriteEnd = -1;
 int signalReadEnd = -1;
+
+// Set once the event loop has ended the way the program means it to.
+bool endedNormally = false;
 
 void OnTerminationSignal(int) {
     const int savedErrno = errno;
@@ -58,7 +63,7 @@ void DestroyWindows() {
     Form1 = nullptr;
 }
 
-void EndOnTerminationSignals() {
+void CatchTerminationSignals() {
     if (signalReadEnd >= 0) {
         return;
     }
@@ -69,12 +74,6 @@ void EndOnTerminationSignals() {
     signalWriteEnd = ends[0];
     signalReadEnd = ends[1];
 
-    auto* notifier = new QSocketNotifier(signalReadEnd, QSocketNotifier::Read, qApp);
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, Guarded([] {
-                         DrainSignalSocket();
-                         CloseMainWindow();
-                     }));
-
     struct sigaction action = {};
     action.sa_handler = OnTerminationSignal;
     sigemptyset(&action.sa_mask);
@@ -84,9 +83,37 @@ void EndOnTerminationSignals() {
     }
 }
 
+void EndOnTerminationSignals() {
+    static bool connected = false;
+    CatchTerminationSignals();
+    if (signalReadEnd < 0 || connected) {
+        return;
+    }
+    connected = true;
+    // A signal caught before this point waits in the socket and is taken as
+    // soon as the event loop runs.
+    auto* notifier = new QSocketNotifier(signalReadEnd, QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, Guarded([] {
+                         DrainSignalSocket();
+                         CloseMainWindow();
+                     }));
+}
+
+void EndWithStatusZeroWhateverEndsIt() {
+    // Qt leaves with exit(1) when the X server goes away, which is how a
+    // desktop session ends; that end is as normal as any other.
+    std::atexit([] {
+        if (!endedNormally) {
+            std::fflush(nullptr);
+            ::_exit(0);
+        }
+    });
+}
+
 void RunProgram() {
     CreateWindows();
     EndOnTerminationSignals();
     QApplication::exec();
     DestroyWindows();
+    endedNormally = true;
 }

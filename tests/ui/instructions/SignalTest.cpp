@@ -16,7 +16,8 @@
 namespace {
 
 // True once the process has a handler of its own for signalNumber, which the
-// program sets up only when its first window is showing.
+// program sets up first thing, before any window exists: a signal sent at
+// that moment must still end the program normally.
 bool CatchesSignal(qint64 pid, int signalNumber) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly)) {
