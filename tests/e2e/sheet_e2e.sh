@@ -9,6 +9,9 @@
 #   sheet_e2e.sh PROGRAM missing-results-table
 #       ketres.txt absent at the first "OPSLAAN": the error box, Enter, the
 #       file put in place, "OPSLAAN" again
+#   sheet_e2e.sh PROGRAM x-server-ends
+#       the X server goes away under a half-filled sheet, as at a log-off:
+#       status 0, nothing saved
 #
 # Set KEEP_E2E_DIR=1 to keep the work folder, with a screenshot of a failure.
 set -uo pipefail
@@ -194,10 +197,23 @@ run_missing_results_table() {
     check_bytes vketres.txt 'P032\r\n25\r\nM\r\n5\r\n5\r\n5\r\n5\r\n0\r\n0\r\n'
 }
 
+run_x_server_ends() {
+    start 'P033\r\n'
+    printf 'P001,1,2,3,4,5,6,\r\n' >"$work/run/ketres.txt"
+    cp "$work/run/ketres.txt" "$work/ketres.before"
+    cp "$work/run/vketres.txt" "$work/vketres.before"
+    sd_fill_in "1 1 huis" "1 2 boom" || fail "typing failed"
+    xs_stop
+    end_with_status_zero
+    cmp -s "$work/run/ketres.txt" "$work/ketres.before" || fail "ketres.txt changed"
+    cmp -s "$work/run/vketres.txt" "$work/vketres.before" || fail "vketres.txt changed"
+}
+
 xs_start 1280x800 || fail "no X server"
 case $case_name in
 saves) run_saves ;;
 missing-results-table) run_missing_results_table ;;
+x-server-ends) run_x_server_ends ;;
 *) fail "unknown case $case_name" ;;
 esac
 xs_log "PASS ($case_name)"
