@@ -302,7 +302,7 @@ TForm2::TForm2(QWidget* parent)
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen != nullptr) {
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, RestoredSize,
-                                        screen->geometry()));
+                                        screen->availableGeometry()));
     } else {
         resize(RestoredSize);
     }

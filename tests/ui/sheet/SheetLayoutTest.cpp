@@ -53,7 +53,7 @@ class SheetLayoutTest : public QObject {
         Sheet sheet;
         const QRect restored = sheet.Form().normalGeometry();
         QCOMPARE(restored.size(), QSize(611, 445));
-        const QPoint screenCentre = QGuiApplication::primaryScreen()->geometry().center();
+        const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
         QVERIFY2(
             (restored.center() - screenCentre).manhattanLength() <= 2,
             qPrintable(QStringLiteral("restored at %1,%2").arg(restored.x()).arg(restored.y())));
