@@ -89,32 +89,36 @@ struct FieldSink {
 // length pass through in buffer-sized runs.
 void CopyParticipantLines(ByteSource& record, FieldSink& sink) {
     BufferedReader bytes(record);
-    for (;;) {
-        int first = bytes.Peek();
-        if (first < 0 || first == CtrlZ) {
+    // Each buffered run is turned into fields in one pass: an LF becomes the
+    // comma after its line and every CR goes. Per-line calls would cost more
+    // than the copy itself on a file of short lines.
+    std::string fields(BufferedReader::BlockSize, '\0');
+    bool atLineStart = true;
+    for (std::string_view run; !(run = bytes.Available()).empty();) {
+        char* out = fields.data();
+        std::size_t used = 0;
+        bool ended = false;
+        for (; used < run.size(); ++used) {
+            char byte = run[used];
+            if (atLineStart && byte == CtrlZ) {
+                ended = true;
+                break;
+            }
+            atLineStart = byte == LF;
+            if (byte == LF) {
+                *out++ = ',';
+            } else if (byte != CR) {
+                *out++ = byte;
+            }
+        }
+        sink.Put({fields.data(), static_cast<std::size_t>(out - fields.data())});
+        if (ended) {
             return;
         }
-        bool lineEnded = false;
-        while (!lineEnded) {
-            std::string_view run = bytes.Available();
-            if (run.empty()) {
-                break;  // the last line had no LF
-            }
-            std::size_t lf = run.find(LF);
-            lineEnded = lf != std::string_view::npos;
-            std::size_t taken = lineEnded ? lf + 1 : run.size();
-            // No CR is part of a line: neither the one before the LF nor a lone one.
-            for (std::string_view text = run.substr(0, lineEnded ? lf : run.size());;) {
-                std::size_t cr = text.find(CR);
-                sink.Put(text.substr(0, cr));
-                if (cr == std::string_view::npos) {
-                    break;
-                }
-                text.remove_prefix(cr + 1);
-            }
-            bytes.Skip(taken);
-        }
-        sink.Put(",");
+        bytes.Skip(used);
+    }
+    if (!atLineStart) {
+        sink.Put(",");  // the last line had no LF
     }
 }
 
