@@ -51,12 +51,11 @@ class AppendFile {
     // its size at the open before the original IoError is thrown.
     void Commit();
 
-    // Gives up: cuts back to the size at the open and closes, reporting nothing.
-    void Abandon() noexcept;
-
     std::int64_t SizeAtOpen() const noexcept { return sizeAtOpen_; }
 
   private:
+    // Gives up: cuts back to the size at the open and closes, reporting nothing.
+    void Abandon() noexcept;
     void Flush();
     void WriteOut(std::string_view bytes);
     [[noreturn]] void Fail(int errnum);

@@ -50,7 +50,8 @@ class ApplicationTest : public QObject {
         // program gets its own title.
         QCOMPARE(ApplicationTitle(), QStringLiteral("instructions_application_test"));
         QCOMPARE(QCoreApplication::applicationName(), ApplicationTitle());
-        // A display name would be appended to every window caption.
+        // A display name of its own would be appended to every window caption
+        // under X; the end-to-end test checks the captions themselves.
         QCOMPARE(QGuiApplication::applicationDisplayName(), ApplicationTitle());
     }
 
