@@ -1,5 +1,5 @@
-#include "ErrorDisplay.h"
-#include "Program.h"
+#include "ui/ErrorDisplay.h"
+#include "ui/Program.h"
 
 int main(int argc, char** argv) {
     EndWithStatusZeroWhateverEndsIt();

@@ -5,8 +5,8 @@
 //
 // It writes about 2.2 GB into the work folder and removes it at the end.
 
-#include "Layout.h"
-#include "SaveSheet.h"
+#include "core/TestLayout.h"
+#include "results/SaveSheet.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>

@@ -1,8 +1,8 @@
-#include "AnswerKey.h"
+#include "core/AnswerKey.h"
 
-#include "ByteSource.h"
-#include "File.h"
-#include "Layout.h"
+#include "core/TestLayout.h"
+#include "platform/ByteSource.h"
+#include "platform/File.h"
 
 namespace woordreeks {
 namespace {

@@ -1,4 +1,4 @@
-#include "Answers.h"
+#include "core/Answers.h"
 
 namespace woordreeks {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Layout.h"
-#include "Word10.h"
+#include "core/TestLayout.h"
+#include "core/Word10.h"
 
 #include <array>
 #include <string>

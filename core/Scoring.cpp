@@ -1,6 +1,6 @@
-#include "Scoring.h"
+#include "core/Scoring.h"
 
-#include "Layout.h"
+#include "core/TestLayout.h"
 
 namespace woordreeks {
 namespace {

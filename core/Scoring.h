@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Word10.h"
+#include "core/Word10.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Layout.h"
+#include "core/TestLayout.h"
 
 #include <array>
 #include <cstdint>

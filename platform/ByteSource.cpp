@@ -1,4 +1,4 @@
-#include "ByteSource.h"
+#include "platform/ByteSource.h"
 
 #include <algorithm>
 #include <cstring>

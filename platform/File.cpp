@@ -1,7 +1,7 @@
-#include "File.h"
+#include "platform/File.h"
 
-#include "IoError.h"
-#include "Sys.h"
+#include "platform/IoError.h"
+#include "platform/Sys.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "IoError.h"
+#include "platform/IoError.h"
 
 #include <cerrno>
 

@@ -1,4 +1,4 @@
-#include "Sys.h"
+#include "platform/Sys.h"
 
 #include <fcntl.h>
 #include <unistd.h>

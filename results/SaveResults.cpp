@@ -1,7 +1,7 @@
-#include "SaveResults.h"
+#include "results/SaveResults.h"
 
-#include "ByteSource.h"
-#include "File.h"
+#include "platform/ByteSource.h"
+#include "platform/File.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Scoring.h"
+#include "core/Scoring.h"
 
 #include <cstdint>
 #include <string>

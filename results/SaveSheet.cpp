@@ -1,7 +1,7 @@
-#include "SaveSheet.h"
+#include "results/SaveSheet.h"
 
-#include "AnswerKey.h"
-#include "Scoring.h"
+#include "core/AnswerKey.h"
+#include "core/Scoring.h"
 
 namespace woordreeks {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Answers.h"
-#include "SaveResults.h"
+#include "core/Answers.h"
+#include "results/SaveResults.h"
 
 #include <functional>
 #include <string>

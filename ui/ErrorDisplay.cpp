@@ -1,6 +1,6 @@
-#include "ErrorDisplay.h"
+#include "ui/ErrorDisplay.h"
 
-#include "ApplicationTitle.h"
+#include "ui/ApplicationTitle.h"
 
 #include <QGridLayout>
 #include <QMessageBox>

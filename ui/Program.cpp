@@ -1,8 +1,8 @@
-#include "Program.h"
+#include "ui/Program.h"
 
-#include "ErrorDisplay.h"
-#include "Unit2.h"
-#include "insopscherm.h"
+#include "ui/ErrorDisplay.h"
+#include "ui/Unit2.h"
+#include "ui/insopscherm.h"
 
 #include <QApplication>
 #include <QObject>

@@ -1,11 +1,11 @@
-#include "Unit2.h"
+#include "ui/Unit2.h"
 
-#include "Answers.h"
-#include "ErrorDisplay.h"
-#include "Fonts.h"
-#include "SaveSheet.h"
-#include "Windows1252.h"
-#include "insopscherm.h"
+#include "core/Answers.h"
+#include "core/Windows1252.h"
+#include "results/SaveSheet.h"
+#include "ui/ErrorDisplay.h"
+#include "ui/Fonts.h"
+#include "ui/insopscherm.h"
 
 #include <QCloseEvent>
 #include <QColor>

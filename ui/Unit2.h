@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Layout.h"
-#include "SaveResults.h"
+#include "core/TestLayout.h"
+#include "results/SaveResults.h"
 
 #include <QScrollArea>
 

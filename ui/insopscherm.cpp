@@ -1,8 +1,8 @@
-#include "insopscherm.h"
+#include "ui/insopscherm.h"
 
-#include "ErrorDisplay.h"
-#include "Fonts.h"
-#include "Unit2.h"
+#include "ui/ErrorDisplay.h"
+#include "ui/Fonts.h"
+#include "ui/Unit2.h"
 
 #include <QCloseEvent>
 #include <QColor>

@@ -1,11 +1,11 @@
-#include "AnswerKey.h"
+#include "core/AnswerKey.h"
 
-#include "ByteSource.h"
-#include "File.h"
-#include "IoError.h"
-#include "Layout.h"
-#include "SysFault.h"
-#include "TempDir.h"
+#include "core/TestLayout.h"
+#include "platform/ByteSource.h"
+#include "platform/File.h"
+#include "platform/IoError.h"
+#include "support/SysFault.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

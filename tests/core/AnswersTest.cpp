@@ -1,7 +1,7 @@
-#include "Answers.h"
+#include "core/Answers.h"
 
-#include "Layout.h"
-#include "Word10.h"
+#include "core/TestLayout.h"
+#include "core/Word10.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "Scoring.h"
+#include "core/Scoring.h"
 
-#include "Answers.h"
-#include "Layout.h"
-#include "Word10.h"
+#include "core/Answers.h"
+#include "core/TestLayout.h"
+#include "core/Word10.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "File.h"
+#include "platform/File.h"
 
-#include "IoError.h"
-#include "IoErrorMatchers.h"
-#include "Sys.h"
-#include "SysFault.h"
-#include "TempDir.h"
+#include "platform/IoError.h"
+#include "platform/Sys.h"
+#include "support/IoErrorMatchers.h"
+#include "support/SysFault.h"
+#include "support/TempDir.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>

@@ -1,6 +1,6 @@
-#include "SaveResults.h"
+#include "results/SaveResults.h"
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

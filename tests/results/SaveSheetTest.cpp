@@ -1,12 +1,12 @@
-#include "SaveSheet.h"
+#include "results/SaveSheet.h"
 
-#include "ByteSource.h"
-#include "File.h"
-#include "IoErrorMatchers.h"
-#include "Layout.h"
-#include "Sys.h"
-#include "SysFault.h"
-#include "TempDir.h"
+#include "core/TestLayout.h"
+#include "platform/ByteSource.h"
+#include "platform/File.h"
+#include "platform/Sys.h"
+#include "support/IoErrorMatchers.h"
+#include "support/SysFault.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "SysFault.h"
+#include "support/SysFault.h"
 
-#include "Sys.h"
+#include "platform/Sys.h"
 
 #include <cerrno>
 #include <map>

@@ -1,6 +1,6 @@
-#include "ApplicationTitle.h"
-#include "Fonts.h"
 #include "GuiTestSupport.h"
+#include "ui/ApplicationTitle.h"
+#include "ui/Fonts.h"
 
 #include <QCoreApplication>
 #include <QFontInfo>

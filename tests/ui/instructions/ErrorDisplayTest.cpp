@@ -1,6 +1,6 @@
-#include "ErrorDisplay.h"
 #include "GuiTestSupport.h"
-#include "IoError.h"
+#include "platform/IoError.h"
+#include "ui/ErrorDisplay.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "GuiTestSupport.h"
-#include "Program.h"
-#include "Unit2.h"
-#include "insopscherm.h"
+#include "ui/Program.h"
+#include "ui/Unit2.h"
+#include "ui/insopscherm.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "GuiTestSupport.h"
-#include "IoError.h"
-#include "Program.h"
-#include "Unit2.h"
-#include "insopscherm.h"
+#include "platform/IoError.h"
+#include "ui/Program.h"
+#include "ui/Unit2.h"
+#include "ui/insopscherm.h"
 
 #include <QDir>
 #include <QObject>

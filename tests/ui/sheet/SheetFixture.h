@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Unit2.h"
+#include "ui/Unit2.h"
 
 #include <QByteArray>
 #include <QList>

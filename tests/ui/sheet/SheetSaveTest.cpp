@@ -1,6 +1,6 @@
 #include "SheetFixture.h"
 
-#include "insopscherm.h"
+#include "ui/insopscherm.h"
 
 #include <QApplication>
 #include <QEvent>
