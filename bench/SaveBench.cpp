@@ -39,10 +39,11 @@ std::string KeyLines() {
     return bytes;
 }
 
-SheetTexts Sheet() {
-    SheetTexts texts;
+TypedTexts Sheet() {
+    TypedTexts texts;
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        texts[i] = "woord" + std::to_string(i + 1);
+        const std::string word = "woord" + std::to_string(i + 1);
+        texts[i] = std::u16string(word.begin(), word.end());
     }
     return texts;
 }
@@ -90,10 +91,9 @@ double Median(std::vector<double> values) {
 }
 
 double SaveSeconds(const fs::path& dir) {
-    SaveMemory memory;
     return Seconds([&] {
-        SaveSheetIn(
-            dir.string(), Sheet(), [] {}, memory);
+        SaveSheet(
+            Sheet(), [] {}, SheetFiles::In(dir.string()));
     });
 }
 

@@ -30,11 +30,9 @@ class KeyWordReader {
     bool atEnd_ = false;
 };
 
-inline constexpr const char* AnswerKeyFileName = "corword.txt";
-
 // Reads the 60 key words of the file at path into the boxes 1 to SetSizeTable
 // of each line; the other boxes stay empty. Throws IoError from the open, a
 // read or the close; the file is closed on every path.
-WordGrid LoadAnswerKey(const std::string& path = AnswerKeyFileName);
+WordGrid LoadAnswerKey(const std::string& path);
 
 }  // namespace woordreeks

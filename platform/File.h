@@ -9,12 +9,19 @@
 
 namespace woordreeks {
 
-// An existing file opened for reading, holding a shared lock on the whole file
-// so that no other program writes it meanwhile. Never creates a file.
+// The operating system's handle of an open file, whatever its type there.
+using NativeFile = std::intptr_t;
+inline constexpr NativeFile NoFile = -1;
+
+// An existing regular file opened for reading, shared with other readers and
+// kept from writers until it is closed. Never creates a file, and never waits:
+// anything that is not a regular file is refused before it is read.
 class ReadFile final : public ByteSource {
   public:
-    // Throws IoError: 2 missing, 3 bad path, 4 too many open files, 5 a folder
-    // or no right to read, 32 another open holds a conflicting lock.
+    // Throws IoError: 2 missing, 3 bad path, 4 too many open files, 5 a folder,
+    // anything else that is not a regular file (a FIFO, socket or device, also
+    // through a link) or no right to read, 32 another program holds the file
+    // in a way that excludes reading.
     explicit ReadFile(const std::string& path);
     ~ReadFile() override;  // closes quietly if Close was not reached
     ReadFile(const ReadFile&) = delete;
@@ -25,16 +32,18 @@ class ReadFile final : public ByteSource {
     // Moves back to the first byte.
     void Rewind();
 
-    // Closes and releases the lock; throws IoError if the close fails.
+    // Closes and lets other writers in again; throws IoError if the close fails.
     void Close();
 
   private:
-    int fd_ = -1;
+    NativeFile file_ = NoFile;
 };
 
-// An existing file opened for appending, holding an exclusive lock on the
-// whole file. What is written is all or nothing: unless Commit succeeds, the
-// file is cut back to the size it had at the open.
+// An existing regular file opened for appending, kept from every other reader
+// and writer that asks for the same until it is closed. What is written is all
+// or nothing: unless Commit succeeds, the file is cut back to the size it had
+// at the open, as long as it grew by exactly what this open wrote (another
+// program's bytes are never cut away).
 class AppendFile {
   public:
     // Throws IoError as ReadFile does; 5 also for a file that may not be written.
@@ -44,29 +53,34 @@ class AppendFile {
     AppendFile& operator=(const AppendFile&) = delete;
 
     // Adds bytes at the end of the file. Output is buffered; throws IoError
-    // when writing out the buffer fails.
+    // when writing out the buffer fails, after cutting back.
     void Write(std::string_view bytes);
 
-    // Flushes to the disk and closes. On any failure the file is cut back to
-    // its size at the open before the original IoError is thrown.
+    // Reads bytes that the file held at the open, from offset on, into buf;
+    // returns how many, fewer than asked only where SizeAtOpen ends them.
+    // Throws IoError, after cutting back.
+    std::size_t ReadAt(std::int64_t offset, std::span<char> buf);
+
+    // Writes out what is buffered, makes it reach the disk and closes. On any
+    // failure the file is cut back before the original IoError is thrown.
     void Commit();
 
     std::int64_t SizeAtOpen() const noexcept { return sizeAtOpen_; }
 
   private:
-    // Gives up: cuts back to the size at the open and closes, reporting nothing.
+    // Gives up: cuts back and closes, reporting nothing.
     void Abandon() noexcept;
     void Flush();
     void WriteOut(std::string_view bytes);
-    [[noreturn]] void Fail(int errnum);
-    void CutBackByPath() noexcept;
 
     std::string path_;
-    int fd_ = -1;
+    NativeFile file_ = NoFile;
     std::int64_t sizeAtOpen_ = 0;
     std::int64_t written_ = 0;
-    std::uint64_t device_ = 0;
-    std::uint64_t inode_ = 0;
+    // Which file this is, so that a cut through the path can tell it from one
+    // put in its place meanwhile.
+    std::uint64_t volume_ = 0;
+    std::uint64_t fileId_ = 0;
     std::string buffer_;
 };
 

@@ -5,6 +5,19 @@
 
 namespace woordreeks {
 
+// The error codes the program names. They are Windows's own error numbers,
+// for which the participant's messages were made; each file backend turns
+// its system's errors into these, or passes its own number on.
+namespace io_code {
+inline constexpr int FileNotFound = 2;
+inline constexpr int PathNotFound = 3;
+inline constexpr int TooManyOpenFiles = 4;
+inline constexpr int AccessDenied = 5;
+inline constexpr int SharingViolation = 32;
+inline constexpr int DiskFull = 112;
+inline constexpr int DeviceError = 1117;
+}  // namespace io_code
+
 // The program's one kind of failure: a file operation that did not succeed.
 // Code is the number the participant sees ("I/O error 32"); the message is the
 // fixed text for codes 2 to 5 and "I/O error <code>" for every other code.
@@ -18,15 +31,8 @@ class IoError : public std::runtime_error {
     // display may add.
     static std::string MessageFor(int code);
 
-    // Translates an errno from a failed system call into the program's code.
-    // This is the only place where errno values are interpreted.
-    static IoError FromErrno(int errnum);
-
   private:
     int code_;
 };
-
-// Codes that have no errno of their own.
-inline constexpr int SharingViolationCode = 32;
 
 }  // namespace woordreeks

@@ -4,7 +4,8 @@
 #include "platform/File.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace woordreeks {
@@ -14,80 +15,13 @@ constexpr char LF = '\n';
 constexpr char CR = '\r';
 constexpr int CtrlZ = 0x1A;
 
-// A hash of a line and its length: enough to tell a retried line from a
-// changed one without keeping a line of any size in memory. It takes eight
-// bytes at a time, and gives the same digest however the bytes are split
-// across calls.
-class LineDigester {
-  public:
-    void Add(std::string_view bytes) {
-        length_ += bytes.size();
-        while (!bytes.empty()) {
-            std::size_t room = sizeof(pending_) - pendingCount_;
-            if (pendingCount_ == 0 && bytes.size() >= sizeof(pending_)) {
-                std::uint64_t word;
-                std::memcpy(&word, bytes.data(), sizeof(word));
-                Mix(word);
-                bytes.remove_prefix(sizeof(word));
-                continue;
-            }
-            std::size_t take = std::min(room, bytes.size());
-            std::memcpy(pending_ + pendingCount_, bytes.data(), take);
-            pendingCount_ += take;
-            bytes.remove_prefix(take);
-            if (pendingCount_ == sizeof(pending_)) {
-                std::uint64_t word;
-                std::memcpy(&word, pending_, sizeof(word));
-                Mix(word);
-                pendingCount_ = 0;
-            }
-        }
-    }
-
-    LineDigest Digest() const {
-        std::uint64_t last = 0;
-        std::memcpy(&last, pending_, pendingCount_);
-        std::uint64_t h = hash_;
-        h = Step(h, last);
-        h = Step(h, length_);
-        h ^= h >> 33;
-        h *= 0xFF51AFD7ED558CCDULL;
-        h ^= h >> 33;
-        return {length_, h};
-    }
-
-  private:
-    static std::uint64_t Step(std::uint64_t h, std::uint64_t word) {
-        h ^= word * 0x9E3779B97F4A7C15ULL;
-        h = (h << 31) | (h >> 33);
-        return h * 0xC2B2AE3D27D4EB4FULL;
-    }
-    void Mix(std::uint64_t word) { hash_ = Step(hash_, word); }
-
-    std::uint64_t hash_ = 0x243F6A8885A308D3ULL;
-    std::uint64_t length_ = 0;
-    char pending_[8] = {};
-    std::size_t pendingCount_ = 0;
-};
-
-// Where the participant's fields go: the results table, the digest, or both.
-struct FieldSink {
-    AppendFile* table;  // null while only digesting
-    LineDigester& digest;
-
-    void Put(std::string_view bytes) {
-        digest.Add(bytes);
-        if (table != nullptr) {
-            table->Write(bytes);
-        }
-    }
-};
-
-// Streams every line of the participant record file into sink, each followed
-// by a comma. A line ends at LF or at the end of the file; no CR is ever part
-// of a line; a Ctrl-Z where a line begins ends the reading. Lines of any
-// length pass through in buffer-sized runs.
-void CopyParticipantLines(ByteSource& record, FieldSink& sink) {
+// Streams the participant's part of the results line into put: every line of
+// the participant record file, each followed by a comma. A line ends at LF or
+// at the end of the file; no CR is ever part of a line; a Ctrl-Z where a line
+// begins ends the reading. Lines of any length pass through in buffer-sized
+// runs.
+template <typename Put>
+void CopyParticipantLines(ByteSource& record, Put&& put) {
     BufferedReader bytes(record);
     // Each buffered run is turned into fields in one pass: an LF becomes the
     // comma after its line and every CR goes. Per-line calls would cost more
@@ -111,14 +45,14 @@ void CopyParticipantLines(ByteSource& record, FieldSink& sink) {
                 *out++ = byte;
             }
         }
-        sink.Put({fields.data(), static_cast<std::size_t>(out - fields.data())});
+        put(std::string_view(fields.data(), static_cast<std::size_t>(out - fields.data())));
         if (ended) {
             return;
         }
         bytes.Skip(used);
     }
     if (!atLineStart) {
-        sink.Put(",");  // the last line had no LF
+        put(std::string_view(","));  // the last line had no LF
     }
 }
 
@@ -141,44 +75,87 @@ std::string ScoreLines(const ScoreSet& scores) {
     return text;
 }
 
+// Whether the table's bytes from offset on are exactly expected, read a piece
+// at a time.
+class TableComparer {
+  public:
+    TableComparer(AppendFile& table, std::int64_t offset) : table_(table), offset_(offset) {}
+
+    void operator()(std::string_view expected) {
+        while (same_ && !expected.empty()) {
+            const std::size_t want = std::min(expected.size(), sizeof(piece_));
+            const std::size_t got = table_.ReadAt(offset_, {piece_, want});
+            same_ = got == want && expected.substr(0, want) == std::string_view(piece_, want);
+            offset_ += static_cast<std::int64_t>(want);
+            expected.remove_prefix(want);
+        }
+    }
+
+    bool Same() const { return same_; }
+
+  private:
+    AppendFile& table_;
+    std::int64_t offset_;
+    bool same_ = true;
+    char piece_[16 * 1024];
+};
+
+// Whether the table's last line is exactly the line this save would append:
+// the participant's fields and then scoreFields, standing at the start of the
+// table or right after an LF. Reads no more of the table than that line, and
+// reads the record only when the table ends with these very scores.
+bool TableEndsWithLine(AppendFile& table, ReadFile& record, std::string_view scoreFields) {
+    const std::int64_t tableSize = table.SizeAtOpen();
+    const auto scoresSize = static_cast<std::int64_t>(scoreFields.size());
+    if (tableSize < scoresSize) {
+        return false;
+    }
+    TableComparer scoresAtEnd(table, tableSize - scoresSize);
+    scoresAtEnd(scoreFields);
+    if (!scoresAtEnd.Same()) {
+        return false;
+    }
+
+    std::int64_t lineSize = scoresSize;
+    CopyParticipantLines(record, [&](std::string_view fields) {
+        lineSize += static_cast<std::int64_t>(fields.size());
+    });
+    record.Rewind();
+    if (tableSize < lineSize) {
+        return false;
+    }
+    const std::int64_t lineStart = tableSize - lineSize;
+    if (lineStart > 0) {
+        char before = 0;
+        if (table.ReadAt(lineStart - 1, {&before, 1}) != 1 || before != LF) {
+            return false;
+        }
+    }
+    TableComparer line(table, lineStart);
+    CopyParticipantLines(record, [&](std::string_view fields) { line(fields); });
+    record.Rewind();
+    return line.Same();
+}
+
 }  // namespace
 
-void SaveResults(const ScoreSet& scores, SaveMemory& memory, const ResultPaths& paths) {
+void SaveResults(const ScoreSet& scores, const SheetFiles& files) {
     const std::string scoreFields = ScoreFields(scores);
 
-    AppendFile table(paths.resultsTable);
-    ReadFile record(paths.participantRecord);
-
-    // A retry after the participant record file failed: the line already in
-    // the table must not be written twice. Only an identical line is skipped;
-    // changed answers give a line of their own.
-    bool alreadyInTable = false;
-    if (!memory.completedLines.empty()) {
-        LineDigester digest;
-        FieldSink digestOnly{nullptr, digest};
-        CopyParticipantLines(record, digestOnly);
-        digest.Add(scoreFields);
-        alreadyInTable = std::find(memory.completedLines.begin(), memory.completedLines.end(),
-                                   digest.Digest()) != memory.completedLines.end();
-        record.Rewind();
+    AppendFile table(files.resultsTable);
+    ReadFile record(files.participantRecord);
+    // A save that completed the results line and then failed, or was cut off
+    // by a crash, must not leave the line twice; any other table gets it.
+    if (!TableEndsWithLine(table, record, scoreFields)) {
+        CopyParticipantLines(record, [&](std::string_view fields) { table.Write(fields); });
+        table.Write(scoreFields);
     }
-
-    if (!alreadyInTable) {
-        LineDigester digest;
-        FieldSink both{&table, digest};
-        CopyParticipantLines(record, both);
-        both.Put(scoreFields);
-        table.Commit();
-        memory.completedLines.push_back(digest.Digest());
-    } else {
-        table.Commit();
-    }
+    table.Commit();
     record.Close();
 
-    AppendFile recordAppend(paths.participantRecord);
+    AppendFile recordAppend(files.participantRecord);
     recordAppend.Write(ScoreLines(scores));
     recordAppend.Commit();
-    memory.completedLines.clear();
 }
 
 }  // namespace woordreeks

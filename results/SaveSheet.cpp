@@ -1,31 +1,24 @@
 #include "results/SaveSheet.h"
 
 #include "core/AnswerKey.h"
+#include "core/Answers.h"
 #include "core/Scoring.h"
+#include "core/Windows1252.h"
+#include "results/SaveResults.h"
 
 namespace woordreeks {
-namespace {
 
-void Save(const std::string& keyPath, const ResultPaths& paths, const SheetTexts& texts,
-          const std::function<void()>& closeSheet, SaveMemory& memory) {
-    WordGrid AnswerGrid = FillAnswerGrid(texts);
-    WordGrid KeyGrid = LoadAnswerKey(keyPath);
+void SaveSheet(const TypedTexts& texts, const std::function<void()>& closeSheet,
+               const SheetFiles& files) {
+    SheetTexts bytes;
+    for (std::size_t n = 0; n < texts.size(); ++n) {
+        bytes[n] = ToWindows1252(texts[n]);
+    }
+    WordGrid AnswerGrid = FillAnswerGrid(bytes);
+    WordGrid KeyGrid = LoadAnswerKey(files.answerKey);
     ScoreSet scores = ComputeScores(AnswerGrid, KeyGrid);
-    SaveResults(scores, memory, paths);
+    SaveResults(scores, files);
     closeSheet();
-}
-
-}  // namespace
-
-void SaveSheet(const SheetTexts& texts, const std::function<void()>& closeSheet,
-               SaveMemory& memory) {
-    Save(AnswerKeyFileName, ResultPaths{}, texts, closeSheet, memory);
-}
-
-void SaveSheetIn(const std::string& dir, const SheetTexts& texts,
-                 const std::function<void()>& closeSheet, SaveMemory& memory) {
-    ResultPaths paths{dir + "/" + ResultsTableFileName, dir + "/" + ParticipantFileName};
-    Save(dir + "/" + AnswerKeyFileName, paths, texts, closeSheet, memory);
 }
 
 }  // namespace woordreeks

@@ -1,21 +1,24 @@
 #pragma once
 
-#include "core/Answers.h"
-#include "results/SaveResults.h"
+#include "core/TestLayout.h"
+#include "results/SheetFiles.h"
 
+#include <array>
 #include <functional>
 #include <string>
 
 namespace woordreeks {
 
-// The whole save: answers from the 90 texts, the key from the answer-key
-// file, the scores, both result files, then closeSheet. Throws the IoError of
-// the first failing file operation, before closeSheet runs.
-void SaveSheet(const SheetTexts& texts, const std::function<void()>& closeSheet,
-               SaveMemory& memory);
+// The 90 box texts as typed (UTF-16, as the windows hold them), in line order:
+// line 1 boxes 1 to 6, then line 2, and so on.
+using TypedTexts = std::array<std::u16string, BoxTotal>;
 
-// The same, with every file taken from dir (tests and benchmarks).
-void SaveSheetIn(const std::string& dir, const SheetTexts& texts,
-                 const std::function<void()>& closeSheet, SaveMemory& memory);
+// The whole save: the texts turned into Windows-1252 and then into answers,
+// the key from the answer-key file, the scores, both result files, then
+// closeSheet. Throws the IoError of the first failing file operation, before
+// closeSheet runs; no result file is opened before the key has been read and
+// closed.
+void SaveSheet(const TypedTexts& texts, const std::function<void()>& closeSheet,
+               const SheetFiles& files = {});
 
 }  // namespace woordreeks

@@ -1,7 +1,5 @@
 #include "ui/Unit2.h"
 
-#include "core/Answers.h"
-#include "core/Windows1252.h"
 #include "results/SaveSheet.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/Fonts.h"
@@ -333,12 +331,11 @@ void TForm2::Button3Click() {
 }
 
 void TForm2::Button2Click() {
-    woordreeks::SheetTexts texts;
+    woordreeks::TypedTexts texts;
     for (std::size_t index = 0; index < Boxes.size(); ++index) {
-        texts[index] = woordreeks::ToWindows1252(Boxes[index]->text().toStdU16String());
+        texts[index] = Boxes[index]->text().toStdU16String();
     }
-    woordreeks::SaveSheet(
-        texts, [this] { close(); }, saveMemory_);
+    woordreeks::SaveSheet(texts, [this] { close(); });
 }
 
 void TForm2::FormClose() {

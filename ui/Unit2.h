@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/TestLayout.h"
-#include "results/SaveResults.h"
 
 #include <QScrollArea>
 
@@ -58,8 +57,6 @@ class TForm2 : public QScrollArea {
     QPushButton* Button3;
     // Edit1_1 to Edit15_6 in line order.
     std::array<QLineEdit*, woordreeks::BoxTotal> Boxes;
-
-    woordreeks::SaveMemory saveMemory_;
 };
 
 // The one instance, set when it is created; valid until the program ends.

@@ -188,28 +188,6 @@ TEST(LoadAnswerKeyTest, FileLinesMapToTheirTestLines) {
     EXPECT_TRUE(key.At(15, 5).empty());
 }
 
-// Runs the test in another working directory and goes back afterwards.
-class WorkingDirectory {
-  public:
-    explicit WorkingDirectory(const std::string& path)
-        : previous_(std::filesystem::current_path()) {
-        std::filesystem::current_path(path);
-    }
-    ~WorkingDirectory() { std::filesystem::current_path(previous_); }
-    WorkingDirectory(const WorkingDirectory&) = delete;
-    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
-
-  private:
-    std::filesystem::path previous_;
-};
-
-TEST(LoadAnswerKeyTest, DefaultsToCorwordInTheWorkingDirectory) {
-    TempDir dir;
-    dir.Write("corword.txt", KeyLines(60, "\n"));
-    WorkingDirectory here(dir.path());
-    EXPECT_EQ(Cells(LoadAnswerKey()), LaidOut(KeyWords(60)));
-}
-
 // True when nothing holds the file any more: an exclusive lock can be taken.
 bool Released(const std::string& path) {
     try {

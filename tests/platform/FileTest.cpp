@@ -1,7 +1,7 @@
 #include "platform/File.h"
 
 #include "platform/IoError.h"
-#include "platform/Sys.h"
+#include "platform/posix/Sys.h"
 #include "support/IoErrorMatchers.h"
 #include "support/SysFault.h"
 #include "support/TempDir.h"
@@ -43,6 +43,11 @@ TEST(FileTest, OpenFailuresFromRealConditions) {
     dir.Write("plain.txt", "x");
     std::filesystem::create_directory(dir.File("folder"));
     std::filesystem::create_symlink(dir.File("loop"), dir.File("loop"));
+    dir.MakeFifo("fifo");
+    dir.MakeSocket("socket");
+    for (const char* device : {"null", "zero", "full"}) {
+        std::filesystem::create_symlink(std::string("/dev/") + device, dir.File(device));
+    }
     struct Row {
         const char* name;
         std::string path;
@@ -55,6 +60,12 @@ TEST(FileTest, OpenFailuresFromRealConditions) {
         {"a name that is too long", dir.File(std::string(300, 'n')), 3},
         {"a symlink loop", dir.File("loop"), 3},
         {"a folder", dir.File("folder"), 5},
+        // Nothing but a regular file is opened, and none of these may block.
+        {"a FIFO", dir.File("fifo"), 5},
+        {"a socket", dir.File("socket"), 5},
+        {"a link to /dev/null", dir.File("null"), 5},
+        {"a link to /dev/zero", dir.File("zero"), 5},
+        {"a link to /dev/full", dir.File("full"), 5},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -81,7 +92,7 @@ TEST(FileTest, OpenFailuresThroughTheSeam) {
         {"stat fails", Call::Fstat, EIO, 1117},
         {"lock refused by a record lock", Call::Lock, EACCES, 32},
         {"lock held elsewhere", Call::Lock, EAGAIN, 32},
-        {"lock table full", Call::Lock, ENOLCK, ENOLCK},
+        {"lock fails otherwise", Call::Lock, ENOMEM, ENOMEM},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -147,16 +158,17 @@ TEST(FileTest, TheCutBackNeverTakesBytesThatAreNotOurs) {
     TempDir dir;
     foreignPath = dir.File("f.txt");
     dir.Write("f.txt", "OLD\r\n");
-    try {
-        AppendFile file(foreignPath);
-        file.Write(std::string(100 * 1024, 'x'));
-        sys::calls.write = ForeignAppendThenDiskFull;
-        file.Write(std::string(100 * 1024, 'y'));
-        ADD_FAILURE() << "the full disk went unnoticed";
-    } catch (const IoError& error) {
-        EXPECT_EQ(error.Code(), 112);
+    {
+        sys::ScopedCalls calls(sys::RealCalls());
+        EXPECT_TRUE(ThrowsIoError(
+            [&] {
+                AppendFile file(foreignPath);
+                file.Write(std::string(100 * 1024, 'x'));
+                sys::calls.write = ForeignAppendThenDiskFull;
+                file.Write(std::string(100 * 1024, 'y'));
+            },
+            112));
     }
-    sys::calls = sys::RealCalls();
     std::string after = dir.Read("f.txt");
     EXPECT_EQ(after.substr(after.size() - 9), "FOREIGN\r\n");
 }
@@ -165,18 +177,19 @@ TEST(FileTest, TheCutBackKeepsWhatOthersAppendedBeforeTheLock) {
     TempDir dir;
     foreignPath = dir.File("f.txt");
     dir.Write("f.txt", "OLD\r\n");
-    sys::calls.lock = AppendForeignLineThenLock;
-    try {
-        AppendFile file(foreignPath);
-        sys::calls.lock = sys::RealCalls().lock;
-        file.Write(std::string(100 * 1024, 'x'));  // out at once: larger than the buffer
-        sys::calls.write = DiskFull;
-        file.Write(std::string(100 * 1024, 'y'));
-        ADD_FAILURE() << "the full disk went unnoticed";
-    } catch (const IoError& error) {
-        EXPECT_EQ(error.Code(), 112);
+    {
+        sys::ScopedCalls calls(sys::RealCalls());
+        sys::calls.lock = AppendForeignLineThenLock;
+        EXPECT_TRUE(ThrowsIoError(
+            [&] {
+                AppendFile file(foreignPath);
+                sys::calls.lock = sys::RealCalls().lock;
+                file.Write(std::string(100 * 1024, 'x'));  // out at once: larger than the buffer
+                sys::calls.write = DiskFull;
+                file.Write(std::string(100 * 1024, 'y'));
+            },
+            112));
     }
-    sys::calls = sys::RealCalls();
     EXPECT_EQ(dir.Read("f.txt"), "OLD\r\nFOREIGN\r\n");
 }
 
@@ -278,16 +291,58 @@ TEST(FileTest, AbandonedAppendLeavesTheFileAsItWas) {
     EXPECT_EQ(dir.Read("f.txt"), "keep");
 }
 
-TEST(FileTest, AFullDiskIsReportedAtTheWrite) {
+TEST(FileTest, AFileSystemThatCannotLockIsUsedUnlocked) {
     TempDir dir;
-    std::filesystem::create_symlink("/dev/full", dir.File("full.txt"));
-    EXPECT_TRUE(ThrowsIoError(
-        [&] {
-            AppendFile file(dir.File("full.txt"));
-            file.Write("52,");
-            file.Commit();
-        },
-        112));
+    const std::string path = dir.File("f.txt");
+    for (int errnum : {ENOLCK, EOPNOTSUPP, EINVAL}) {
+        SCOPED_TRACE(errnum);
+        dir.Write("f.txt", "abc");
+        SysFault fault({Call::Lock, errnum, "", 0, true});
+        ReadFile reader(path);
+        EXPECT_EQ(ReadAll(reader), "abc");
+        reader.Close();
+        AppendFile writer(path);
+        writer.Write("d");
+        writer.Commit();
+        EXPECT_EQ(dir.Read("f.txt"), "abcd");
+        // The all-or-nothing rule holds without the lock too.
+        {
+            AppendFile abandoned(path);
+            abandoned.Write("e");
+            abandoned.Write(std::string(100 * 1024, 'e'));
+        }
+        EXPECT_EQ(dir.Read("f.txt"), "abcd");
+        EXPECT_GT(fault.Failures(), 0);
+    }
+}
+
+TEST(FileTest, ReadAtGivesTheBytesTheFileHeldAtTheOpen) {
+    TempDir dir;
+    dir.Write("f.txt", "0123456789");
+    AppendFile file(dir.File("f.txt"));
+    std::array<char, 4> buf{};
+    EXPECT_EQ(file.ReadAt(3, buf), 4u);
+    EXPECT_EQ(std::string(buf.data(), 4), "3456");
+    EXPECT_EQ(file.ReadAt(8, buf), 2u) << "past the size at the open";
+    EXPECT_EQ(std::string(buf.data(), 2), "89");
+    EXPECT_EQ(file.ReadAt(10, buf), 0u);
+    file.Write("abc");
+    EXPECT_EQ(file.ReadAt(9, buf), 1u) << "what this open wrote is not read back";
+    file.Commit();
+    EXPECT_EQ(dir.Read("f.txt"), "0123456789abc");
+}
+
+TEST(FileTest, AFailedReadAtCutsBackAndReports) {
+    TempDir dir;
+    dir.Write("f.txt", "0123456789");
+    {
+        SysFault fault({Call::Pread, EIO});
+        AppendFile file(dir.File("f.txt"));
+        file.Write(std::string(100 * 1024, 'w'));  // out before the read
+        std::array<char, 4> buf{};
+        EXPECT_TRUE(ThrowsIoError([&] { file.ReadAt(0, buf); }, 1117));
+    }
+    EXPECT_EQ(dir.Read("f.txt"), "0123456789");
 }
 
 TEST(FileTest, OpensOfOneFileShareReadingButNotWriting) {
@@ -343,8 +398,8 @@ TEST(FileTest, AFailureLeavesNoDescriptorBehind) {
          [&] { ReadFile f(file); }, 32},
         {"appending open, stat fails", SysFault::Rule{Call::Fstat, EIO},
          [&] { AppendFile f(file); }, 1117},
-        {"appending open, lock table full", SysFault::Rule{Call::Lock, ENOLCK},
-         [&] { AppendFile f(file); }, ENOLCK},
+        {"appending open, lock fails", SysFault::Rule{Call::Lock, ENOMEM},
+         [&] { AppendFile f(file); }, ENOMEM},
         {"read fails", SysFault::Rule{Call::Read, EIO},
          [&] {
              ReadFile f(file);
@@ -420,14 +475,11 @@ TEST(FileTest, InterruptedStatSeekAndCutAreRepeatedToo) {
 // and runs action in that moment: what another program might do just then.
 class FailingCloseThen {
   public:
-    explicit FailingCloseThen(std::function<void()> action) {
+    explicit FailingCloseThen(std::function<void()> action) : calls_(sys::RealCalls()) {
         pending = std::move(action);
         sys::calls.close = &Close;
     }
-    ~FailingCloseThen() {
-        sys::calls = sys::RealCalls();
-        pending = nullptr;
-    }
+    ~FailingCloseThen() { pending = nullptr; }
     FailingCloseThen(const FailingCloseThen&) = delete;
     FailingCloseThen& operator=(const FailingCloseThen&) = delete;
 
@@ -442,6 +494,7 @@ class FailingCloseThen {
         return -1;
     }
     static inline std::function<void()> pending;
+    sys::ScopedCalls calls_;
 };
 
 TEST(FileTest, TheCutAfterAFailedCloseSparesBytesThatAreNotOurs) {

@@ -2,47 +2,32 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-
 namespace woordreeks {
 namespace {
 
-TEST(IoErrorTest, ErrnoBecomesTheProgramsCodeAndMessage) {
+TEST(IoErrorTest, EachCodeCarriesItsMessage) {
     struct Row {
-        const char* name;
-        int errnum;
         int code;
         const char* message;
     };
     const Row rows[] = {
-        {"ENOENT", ENOENT, 2, "File not found"},
-        {"ENOTDIR", ENOTDIR, 3, "Invalid filename"},
-        {"ENAMETOOLONG", ENAMETOOLONG, 3, "Invalid filename"},
-        {"ELOOP", ELOOP, 3, "Invalid filename"},
-        {"EMFILE", EMFILE, 4, "Too many open files"},
-        {"ENFILE", ENFILE, 4, "Too many open files"},
-        {"EACCES", EACCES, 5, "File access denied"},
-        {"EPERM", EPERM, 5, "File access denied"},
-        {"EISDIR", EISDIR, 5, "File access denied"},
-        {"EROFS", EROFS, 5, "File access denied"},
-        {"ENOSPC", ENOSPC, 112, "I/O error 112"},
-        {"EDQUOT", EDQUOT, 112, "I/O error 112"},
-        {"EIO", EIO, 1117, "I/O error 1117"},
-        {"EINVAL keeps its own number", EINVAL, EINVAL, "I/O error 22"},
-        {"EFBIG keeps its own number", EFBIG, EFBIG, "I/O error 27"},
+        {io_code::FileNotFound, "File not found"},
+        {io_code::PathNotFound, "Invalid filename"},
+        {io_code::TooManyOpenFiles, "Too many open files"},
+        {io_code::AccessDenied, "File access denied"},
+        {io_code::SharingViolation, "I/O error 32"},
+        {io_code::DiskFull, "I/O error 112"},
+        {io_code::DeviceError, "I/O error 1117"},
+        {6, "I/O error 6"},
+        {0, "I/O error 0"},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        IoError error = IoError::FromErrno(row.errnum);
+        SCOPED_TRACE(row.message);
+        IoError error(row.code);
         EXPECT_EQ(error.Code(), row.code);
         EXPECT_STREQ(error.what(), row.message);
+        EXPECT_EQ(IoError::MessageFor(row.code), row.message);
     }
-}
-
-TEST(IoErrorTest, SharingViolationHasNoFixedText) {
-    IoError error(SharingViolationCode);
-    EXPECT_EQ(error.Code(), 32);
-    EXPECT_STREQ(error.what(), "I/O error 32");
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ const std::string ExampleLines = "52\r\n47\r\n38\r\n14\r\n12\r\n12\r\n";
 
 struct Files {
     TempDir dir;
-    ResultPaths paths{dir.File("ketres.txt"), dir.File("vketres.txt")};
+    SheetFiles paths = SheetFiles::In(dir.path());
 
     Files(const std::string& table, const std::string& record) {
         dir.Write("ketres.txt", table);
@@ -55,8 +55,7 @@ TEST(SaveResultsTest, ParticipantLinesBecomeFieldsOfTheResultsLine) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Files files("", row.record);
-        SaveMemory memory;
-        SaveResults(Example, memory, files.paths);
+        SaveResults(Example, files.paths);
         EXPECT_EQ(files.Table(), row.fields + ExampleFields);
         EXPECT_EQ(files.Record(), row.record + ExampleLines);
     }
@@ -64,8 +63,7 @@ TEST(SaveResultsTest, ParticipantLinesBecomeFieldsOfTheResultsLine) {
 
 TEST(SaveResultsTest, TheExampleLinesByteForByte) {
     Files files("", "");
-    SaveMemory memory;
-    SaveResults(Example, memory, files.paths);
+    SaveResults(Example, files.paths);
     EXPECT_EQ(files.Table().size(), 20u);
     EXPECT_EQ(files.Record().size(), 24u);
 }
@@ -83,16 +81,14 @@ TEST(SaveResultsTest, TheResultsTableKeepsEveryByteItHad) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Files files(row.table, "P017\r\n");
-        SaveMemory memory;
-        SaveResults(Example, memory, files.paths);
+        SaveResults(Example, files.paths);
         EXPECT_EQ(files.Table(), row.table + "P017," + ExampleFields);
     }
 }
 
 TEST(SaveResultsTest, ScoresAreWrittenInPlainDecimal) {
     Files files("", "");
-    SaveMemory memory;
-    SaveResults(ScoreSet{0, 60, 7, 0, 20, -3}, memory, files.paths);
+    SaveResults(ScoreSet{0, 60, 7, 0, 20, -3}, files.paths);
     EXPECT_EQ(files.Table(), "0,60,7,0,20,-3,\r\n");
     EXPECT_EQ(files.Record(), "0\r\n60\r\n7\r\n0\r\n20\r\n-3\r\n");
 }

@@ -3,16 +3,21 @@
 #include "core/TestLayout.h"
 #include "platform/ByteSource.h"
 #include "platform/File.h"
-#include "platform/Sys.h"
+#include "platform/posix/Sys.h"
 #include "support/IoErrorMatchers.h"
 #include "support/SysFault.h"
 #include "support/TempDir.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -48,15 +53,23 @@ std::string KeyFile() {
 }
 
 // Every presented word in its own box, typed in lower case as a participant might.
-SheetTexts PerfectSheet() {
-    SheetTexts texts;
+TypedTexts PerfectSheet() {
+    TypedTexts texts;
     for (int line = 1; line <= LineCount; ++line) {
         for (int k = 1; k <= SetSizeTable[line]; ++k) {
             std::string word = KeyWord(line, k);
             word[0] = 'w';
-            texts[static_cast<std::size_t>((line - 1) * BoxCount + (k - 1))] = word;
+            texts[static_cast<std::size_t>((line - 1) * BoxCount + (k - 1))] =
+                std::u16string(word.begin(), word.end());
         }
     }
+    return texts;
+}
+
+// The perfect sheet with line 1, box 1 left empty.
+TypedTexts GapSheet() {
+    TypedTexts texts = PerfectSheet();
+    texts[0].clear();
     return texts;
 }
 
@@ -75,13 +88,14 @@ class SaveSheetTest : public ::testing::Test {
         dir.Write("corword.txt", KeyFile());
         dir.Write("ketres.txt", OldTable);
         dir.Write("vketres.txt", OldRecord);
+        closes = 0;
     }
 
     // One press of the save button; true when it closed the sheet.
-    bool Press(const SheetTexts& texts = PerfectSheet()) {
+    bool Press(const TypedTexts& texts = PerfectSheet()) {
         int before = closes;
-        SaveSheetIn(
-            dir.path(), texts, [this] { ++closes; }, memory);
+        SaveSheet(
+            texts, [this] { ++closes; }, SheetFiles::In(dir.path()));
         return closes == before + 1;
     }
 
@@ -99,7 +113,6 @@ class SaveSheetTest : public ::testing::Test {
     void Remove(const char* name) { std::filesystem::remove(dir.File(name)); }
 
     TempDir dir;
-    SaveMemory memory;
     int closes = 0;
 };
 
@@ -109,7 +122,7 @@ TEST_F(SaveSheetTest, ASuccessfulPressWritesBothFilesThenClosesTheSheet) {
 }
 
 TEST_F(SaveSheetTest, AnEmptySheetIsScoredLikeAnyOther) {
-    EXPECT_TRUE(Press(SheetTexts{}));
+    EXPECT_TRUE(Press(TypedTexts{}));
     ExpectSavedOnce("0,0,0,0,0,0,\r\n", "0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n");
 }
 
@@ -153,25 +166,65 @@ TEST_F(SaveSheetTest, WithBothResultFilesGoneTheResultsTableIsReported) {
     EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 2));
 }
 
-TEST_F(SaveSheetTest, AFolderInPlaceOfAFileIsAccessDenied) {
+TEST_F(SaveSheetTest, AnythingButARegularFileIsRefusedAtOnceAndChangesNothing) {
+    struct Kind {
+        const char* name;
+        std::function<void(const char* file)> make;
+    };
+    auto linkTo = [this](const char* target) {
+        return [this, target](const char* file) {
+            std::filesystem::create_symlink(target, dir.File(file));
+        };
+    };
+    const Kind kinds[] = {
+        {"a folder",
+         [this](const char* file) { std::filesystem::create_directory(dir.File(file)); }},
+        // Opening a FIFO for reading would wait for a writer for ever.
+        {"a FIFO", [this](const char* file) { dir.MakeFifo(file); }},
+        // Read for ever as the key, or filled the disk as the participant record.
+        {"a link to /dev/zero", linkTo("/dev/zero")},
+        {"a link to /dev/null", linkTo("/dev/null")},
+        {"a link to /dev/full", linkTo("/dev/full")},
+        {"a socket", [this](const char* file) { dir.MakeSocket(file); }},
+    };
+    const std::string key = KeyFile();
     for (const char* name : {"corword.txt", "ketres.txt", "vketres.txt"}) {
-        SCOPED_TRACE(name);
-        SetUp();
-        Remove(name);
-        std::filesystem::create_directory(dir.File(name));
-        EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 5));
-        std::filesystem::remove(dir.File(name));
-        if (std::string_view(name) != "ketres.txt") {
-            EXPECT_EQ(dir.Read("ketres.txt"), OldTable);
+        for (const Kind& kind : kinds) {
+            SCOPED_TRACE(std::string(kind.name) + " as " + name);
+            SetUp();
+            Remove(name);
+            kind.make(name);
+            EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 5));
+            EXPECT_EQ(closes, 0);
+            for (const char* other : {"corword.txt", "ketres.txt", "vketres.txt"}) {
+                if (std::string_view(other) == name) {
+                    continue;
+                }
+                const std::string_view before = std::string_view(other) == "corword.txt" ? key
+                                                : std::string_view(other) == "ketres.txt"
+                                                    ? OldTable
+                                                    : OldRecord;
+                EXPECT_EQ(dir.Read(other), before) << other;
+            }
+            // Put right, the next press saves.
+            std::filesystem::remove(dir.File(name));
+            SetUp();
+            EXPECT_TRUE(Press());
+            ExpectSavedOnce();
         }
     }
 }
 
-TEST_F(SaveSheetTest, AFullDiskLeavesTheResultsTableUnchanged) {
-    Remove("ketres.txt");
-    std::filesystem::create_symlink("/dev/full", dir.File("ketres.txt"));
-    EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 112));
-    EXPECT_EQ(dir.Read("vketres.txt"), OldRecord);
+TEST_F(SaveSheetTest, AFileSystemThatCannotLockStillSaves) {
+    // NFS without a lock daemon, some FUSE and network mounts.
+    for (int errnum : {ENOLCK, EOPNOTSUPP, EINVAL}) {
+        SCOPED_TRACE(errnum);
+        SetUp();
+        SysFault fault({Call::Lock, errnum, "", 0, true});
+        EXPECT_TRUE(Press());
+        EXPECT_EQ(fault.Failures(), 4) << "one lock per open";
+        ExpectSavedOnce();
+    }
 }
 
 TEST_F(SaveSheetTest, AFileHeldByAnotherOpenIsASharingViolationUntilReleased) {
@@ -219,7 +272,6 @@ TEST_F(SaveSheetTest, AFailureInAnyStepLeavesWholeLinesAndARetrySavesOnce) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         SetUp();
-        memory = {};
         {
             SysFault fault(row.rule);
             EXPECT_TRUE(ThrowsIoError([&] { Press(); }, row.code));
@@ -238,20 +290,23 @@ TEST_F(SaveSheetTest, AFailureInAnyStepLeavesWholeLinesAndARetrySavesOnce) {
 // while it lives.
 class FileOperationLog {
   public:
-    FileOperationLog() {
+    FileOperationLog() : calls_(Logging()) {
         entries.clear();
         nameOf.clear();
-        sys::calls.open = &Open;
-        sys::calls.fsync = &Fsync;
-        sys::calls.close = &Close;
     }
-    ~FileOperationLog() { sys::calls = sys::RealCalls(); }
     FileOperationLog(const FileOperationLog&) = delete;
     FileOperationLog& operator=(const FileOperationLog&) = delete;
 
     const std::vector<std::string>& Entries() const { return entries; }
 
   private:
+    static sys::Calls Logging() {
+        sys::Calls calls = sys::RealCalls();
+        calls.open = &Open;
+        calls.fsync = &Fsync;
+        calls.close = &Close;
+        return calls;
+    }
     static int Open(const char* path, int flags) {
         int fd = sys::RealCalls().open(path, flags);
         nameOf[fd] = std::filesystem::path(path).filename().string();
@@ -268,6 +323,7 @@ class FileOperationLog {
     }
     static inline std::vector<std::string> entries;
     static inline std::map<int, std::string> nameOf;
+    sys::ScopedCalls calls_;
 };
 
 TEST_F(SaveSheetTest, FilesAreOpenedFlushedAndClosedInTheirOrder) {
@@ -306,9 +362,7 @@ TEST_F(SaveSheetTest, ChangedAnswersAfterAFailureGetALineOfTheirOwn) {
         SysFault fault({Call::Open, EACCES, "vketres.txt", 1});
         EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 5));
     }
-    SheetTexts changed = PerfectSheet();
-    changed[0] = "";
-    EXPECT_TRUE(Press(changed));
+    EXPECT_TRUE(Press(GapSheet()));
     EXPECT_EQ(dir.Read("ketres.txt"),
               OldTable + "P017,23," + PerfectFields + "P017,23," + GapFields);
     EXPECT_EQ(dir.Read("vketres.txt"), OldRecord + GapLines);
@@ -325,17 +379,116 @@ TEST_F(SaveSheetTest, AChangedParticipantRecordAfterAFailureGetsALineOfItsOwn) {
               OldTable + "P017,23," + PerfectFields + "P017,23,M," + PerfectFields);
 }
 
-TEST_F(SaveSheetTest, ARetryMatchesAnyEarlierCompletedLineNotOnlyTheLast) {
-    const SheetTexts perfect = PerfectSheet();
-    SheetTexts changed = perfect;
-    changed[0] = "";
-    for (const SheetTexts* texts : std::array{&perfect, static_cast<const SheetTexts*>(&changed)}) {
-        SysFault fault({Call::Open, EACCES, "vketres.txt", 1});
-        EXPECT_TRUE(ThrowsIoError([&] { Press(*texts); }, 5));
+// Runs one press in a child process that dies, as in a crash or a power cut,
+// the moment it opens the participant record file to append the scores:
+// after the results line is complete, before the record has its scores.
+void PressAndCrashBetweenTheFiles(const std::string& dir) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        static int recordOpens = 0;
+        sys::Calls crashing = sys::RealCalls();
+        crashing.open = [](const char* path, int flags) {
+            if (std::string_view(path).ends_with("vketres.txt") && ++recordOpens == 2) {
+                ::_exit(9);
+            }
+            return sys::RealCalls().open(path, flags);
+        };
+        sys::ScopedCalls calls(crashing);
+        SaveSheet(
+            PerfectSheet(), [] {}, SheetFiles::In(dir));
+        ::_exit(0);
     }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9) << "no crash at the record";
+}
+
+// Whatever happened to the files before, in this run or an earlier one, a
+// successful press leaves this press's line last in the table and its six
+// scores last in the participant record file, and writes a results line only
+// where the table does not already end with it.
+TEST_F(SaveSheetTest, ASuccessfulPressEndsBothFilesWithItsOwnLines) {
+    const std::string line = "P017,23," + PerfectFields;
+    const std::string gapLine = "P017,23," + GapFields;
+    auto failAtTheRecord = [this](const TypedTexts& texts) {
+        SysFault fault({Call::Open, EACCES, "vketres.txt", 1});
+        EXPECT_TRUE(ThrowsIoError([&] { Press(texts); }, 5));
+    };
+    struct Row {
+        const char* name;
+        std::function<void()> before;
+        std::string table;  // after the press, following OldTable
+    };
+    const Row rows[] = {
+        {"a fresh table", [] {}, line},
+        {"a crash between the two files, then a new process",
+         [&] {
+             PressAndCrashBetweenTheFiles(dir.path());
+             EXPECT_EQ(dir.Read("ketres.txt"), OldTable + line);
+             EXPECT_EQ(dir.Read("vketres.txt"), OldRecord);
+         },
+         line},
+        {"a failure at the record after the line was complete",
+         [&] { failAtTheRecord(PerfectSheet()); }, line},
+        {"the table put back to its old bytes after that failure",
+         [&] {
+             failAtTheRecord(PerfectSheet());
+             dir.Write("ketres.txt", OldTable);
+         },
+         line},
+        {"answers A fail, B fail, A succeeds",
+         [&] {
+             failAtTheRecord(PerfectSheet());
+             failAtTheRecord(GapSheet());
+         },
+         line + gapLine + line},
+        {"a failed close whose cut-back failed too",
+         [&] {
+             SysFault fault({Call::Close, EIO, "/ketres.txt"}, {Call::Ftruncate, EIO, "", 0, true});
+             EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 1117));
+             EXPECT_EQ(dir.Read("ketres.txt"), OldTable + line) << "the cut-back was made";
+         },
+         line},
+        {"the table ends with these scores for another participant",
+         [&] { dir.Write("ketres.txt", OldTable + "P018,23," + PerfectFields); },
+         "P018,23," + PerfectFields + line},
+        {"the table's last line only ends with this line",
+         [&] { dir.Write("ketres.txt", OldTable + "X" + line); }, "X" + line + line},
+        {"the line stands in the table, but not last",
+         [&] { dir.Write("ketres.txt", OldTable + line + gapLine); }, line + gapLine + line},
+        {"the table ends with this line without its line end",
+         [&] { dir.Write("ketres.txt", OldTable + line.substr(0, line.size() - 2)); },
+         line.substr(0, line.size() - 2) + line},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        row.before();
+        EXPECT_TRUE(Press());
+        EXPECT_EQ(dir.Read("ketres.txt"), OldTable + row.table);
+        EXPECT_EQ(dir.Read("vketres.txt"), OldRecord + PerfectLines);
+    }
+
+    SCOPED_TRACE("a table that is this one line and nothing else");
+    SetUp();
+    dir.Write("ketres.txt", line);
     EXPECT_TRUE(Press());
-    EXPECT_EQ(dir.Read("ketres.txt"),
-              OldTable + "P017,23," + PerfectFields + "P017,23," + GapFields);
+    EXPECT_EQ(dir.Read("ketres.txt"), line);
+}
+
+TEST_F(SaveSheetTest, AFailedReadBackOfTheTableChangesNothing) {
+    const std::string table = OldTable + "P017,23," + PerfectFields;
+    dir.Write("ketres.txt", table);
+    {
+        SysFault fault({Call::Pread, EIO, "/ketres.txt"});
+        EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 1117));
+        EXPECT_EQ(fault.Failures(), 1);
+    }
+    EXPECT_EQ(dir.Read("ketres.txt"), table);
+    EXPECT_EQ(dir.Read("vketres.txt"), OldRecord);
+    EXPECT_TRUE(Press());
+    EXPECT_EQ(dir.Read("ketres.txt"), table);
     EXPECT_EQ(dir.Read("vketres.txt"), OldRecord + PerfectLines);
 }
 
@@ -345,6 +498,29 @@ TEST_F(SaveSheetTest, ARepeatedFailureAtTheRecordStillWritesOneLine) {
         EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 1117));
     }
     EXPECT_TRUE(Press());
+    ExpectSavedOnce();
+}
+
+// Runs the test in another working directory and goes back afterwards.
+class WorkingDirectory {
+  public:
+    explicit WorkingDirectory(const std::string& path)
+        : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(path);
+    }
+    ~WorkingDirectory() { std::filesystem::current_path(previous_); }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+  private:
+    std::filesystem::path previous_;
+};
+
+TEST_F(SaveSheetTest, ByDefaultTheFilesAreThoseOfTheWorkingDirectory) {
+    WorkingDirectory here(dir.path());
+    int closed = 0;
+    SaveSheet(PerfectSheet(), [&] { ++closed; });
+    EXPECT_EQ(closed, 1);
     ExpectSavedOnce();
 }
 

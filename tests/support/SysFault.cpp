@@ -1,6 +1,6 @@
 #include "support/SysFault.h"
 
-#include "platform/Sys.h"
+#include "platform/posix/Sys.h"
 
 #include <cerrno>
 #include <map>
@@ -70,6 +70,10 @@ int FaultyOpen(const char* path, int flags) {
 ssize_t FaultyRead(int fd, void* buf, size_t count) {
     return ShouldFail(SysFault::Call::Read, PathOf(fd)) ? -1 : Real().read(fd, buf, count);
 }
+ssize_t FaultyPread(int fd, void* buf, size_t count, off_t offset) {
+    return ShouldFail(SysFault::Call::Pread, PathOf(fd)) ? -1
+                                                         : Real().pread(fd, buf, count, offset);
+}
 ssize_t FaultyWrite(int fd, const void* buf, size_t count) {
     return ShouldFail(SysFault::Call::Write, PathOf(fd)) ? -1 : Real().write(fd, buf, count);
 }
@@ -96,31 +100,31 @@ int FaultyLock(int fd, short type) {
     return ShouldFail(SysFault::Call::Lock, PathOf(fd)) ? -1 : Real().lock(fd, type);
 }
 
-void Install() {
+constexpr sys::Calls Faulty{FaultyOpen,  FaultyRead,  FaultyPread, FaultyWrite,     FaultyClose,
+                            FaultyLseek, FaultyFsync, FaultyFstat, FaultyFtruncate, FaultyLock};
+
+// Makes this the one SysFault in force and gives the table that puts it there.
+const sys::Calls& Install() {
     if (active) {
         throw std::logic_error("one SysFault at a time");
     }
     active = true;
     failures = 0;
     pathOfFd.clear();
-    sys::calls = {FaultyOpen,  FaultyRead,  FaultyWrite,     FaultyClose, FaultyLseek,
-                  FaultyFsync, FaultyFstat, FaultyFtruncate, FaultyLock};
+    return Faulty;
 }
 
 }  // namespace
 
-SysFault::SysFault(Rule rule) {
-    Install();
+SysFault::SysFault(Rule rule) : calls_(Install()) {
     rules = {ActiveRule{std::move(rule)}};
 }
 
-SysFault::SysFault(Rule first, Rule second) {
-    Install();
+SysFault::SysFault(Rule first, Rule second) : calls_(Install()) {
     rules = {ActiveRule{std::move(first)}, ActiveRule{std::move(second)}};
 }
 
 SysFault::~SysFault() {
-    sys::calls = sys::RealCalls();
     rules.clear();
     pathOfFd.clear();
     active = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/posix/Sys.h"
+
 #include <string>
 
 namespace woordreeks::testing {
@@ -8,7 +10,7 @@ namespace woordreeks::testing {
 // for the failures that root cannot produce with real files.
 class SysFault {
   public:
-    enum class Call { Open, Read, Write, Close, Lseek, Fsync, Fstat, Ftruncate, Lock };
+    enum class Call { Open, Read, Pread, Write, Close, Lseek, Fsync, Fstat, Ftruncate, Lock };
 
     struct Rule {
         Call call = Call::Open;
@@ -26,6 +28,9 @@ class SysFault {
 
     // How many calls the rules made fail so far.
     int Failures() const;
+
+  private:
+    sys::ScopedCalls calls_;
 };
 
 }  // namespace woordreeks::testing

@@ -1,6 +1,12 @@
 #include "support/TempDir.h"
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -35,6 +41,31 @@ std::string TempDir::Read(std::string_view name) const {
         throw std::runtime_error("cannot read test file " + std::string(name));
     }
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void TempDir::MakeFifo(std::string_view name) const {
+    if (::mkfifo(File(name).c_str(), 0644) != 0) {
+        throw std::runtime_error("cannot make FIFO " + std::string(name));
+    }
+}
+
+void TempDir::MakeSocket(std::string_view name) const {
+    const std::string path = File(name);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof(address.sun_path)) {
+        throw std::runtime_error("socket path too long: " + path);
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound =
+        fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    if (fd >= 0) {
+        ::close(fd);  // the socket's name stays in the folder
+    }
+    if (!bound) {
+        throw std::runtime_error("cannot make socket " + std::string(name));
+    }
 }
 
 }  // namespace woordreeks::testing

@@ -1,4 +1,4 @@
-#include "platform/Sys.h"
+#include "platform/posix/Sys.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,10 +6,11 @@
 namespace woordreeks::sys {
 namespace {
 
-// Every file is opened close-on-exec and never created: O_CREAT is not in
-// the flags any caller passes, and is masked out here as a second guard.
+// Every file is opened close-on-exec, never created (O_CREAT is not in the
+// flags any caller passes, and is masked out here as a second guard), and
+// without waiting: opening a FIFO or a device could otherwise block for good.
 int RealOpen(const char* path, int flags) {
-    return ::open(path, (flags & ~O_CREAT) | O_CLOEXEC);
+    return ::open(path, (flags & ~O_CREAT) | O_CLOEXEC | O_NONBLOCK);
 }
 
 int RealLock(int fd, short type) {
@@ -22,8 +23,8 @@ int RealLock(int fd, short type) {
     return ::fcntl(fd, F_OFD_SETLK, &lock);
 }
 
-const Calls real{RealOpen, ::read,  ::write,     ::close, ::lseek,
-                 ::fsync,  ::fstat, ::ftruncate, RealLock};
+const Calls real{RealOpen, ::read,  ::pread, ::write,     ::close,
+                 ::lseek,  ::fsync, ::fstat, ::ftruncate, RealLock};
 
 }  // namespace
 
