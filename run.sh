@@ -3,9 +3,13 @@
 #
 #   ./run.sh            start in a fresh build/demo/, seeded from examples/
 #   ./run.sh DIR        start in DIR, which holds (or lacks) the work files
-#   ./run.sh --xvfb ... the same on a private virtual screen with a window
-#                       manager, for a machine without a display; take a look
-#                       with: DISPLAY=:99 import -window root shot.png
+#   ./run.sh --xvfb ... the same on a private virtual screen (a free display,
+#                       96 dpi) with a window manager, for a machine without a
+#                       display; run.sh prints the display, take a look with:
+#                       DISPLAY=:N import -window root shot.png
+#
+# Without DIR the program runs on a demo in build/demo/, which is wiped and
+# seeded afresh from examples/ at every start: keep no real data there.
 #
 # The program reads and appends to corword.txt, vketres.txt and ketres.txt in
 # the directory it runs in, and only when "OPSLAAN" is pressed.
@@ -20,10 +24,11 @@ if [ "${1:-}" = "--xvfb" ]; then
   shift
 fi
 
-./scripts/install-deps.sh
+./scripts/install-deps.sh --run
 
 build_dir=${WOORDREEKS_BUILD_DIR:-build}
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The program only: no tests, so no test framework is needed.
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
 cmake --build "$build_dir" -j "$(nproc)" --target woordreeks
 program="$root/$build_dir/app/woordreeks"
 
@@ -45,17 +50,18 @@ else
 fi
 
 if [ "$use_xvfb" = 1 ]; then
-  export DISPLAY=:99
-  Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp &
-  xvfb_pid=$!
-  openbox_pid=
-  # The window manager first, so that it does not see its display vanish.
-  trap 'kill "$openbox_pid" 2>/dev/null; wait "$openbox_pid" 2>/dev/null; kill "$xvfb_pid" 2>/dev/null || true' EXIT
-  sleep 1
-  openbox &
-  openbox_pid=$!
-  sleep 1
+  # The same server and window manager set-up as the end-to-end tests: a free
+  # display, and a wait until both really serve rather than a fixed sleep.
+  # shellcheck source=tests/e2e/xsession.sh
+  source "$root/tests/e2e/xsession.sh"
+  trap xs_stop EXIT
+  xs_start 1280x1024 || exit 1
   echo "run.sh: running on virtual display $DISPLAY"
+  echo "run.sh: starting in $work_dir"
+  cd "$work_dir"
+  # Not exec'd: the trap must still end the server when the program ends.
+  (xs_exec_qt "$program")
+  exit $?
 elif [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "run.sh: no display (DISPLAY is not set), so the window cannot be shown." >&2
   echo "run.sh: run it from a desktop session, or use ./run.sh --xvfb for a virtual screen." >&2

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: a normal build, then
-# one with the address and undefined-behaviour sanitizers. Exits non-zero on
-# any failure.
+# Installs what is missing, builds, and runs every test: a normal build, one
+# with the address and undefined-behaviour sanitizers, and a Release build,
+# whose optimiser warns of things the others do not. Exits non-zero on any
+# failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -13,14 +14,20 @@ git ls-files -- '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 jobs=$(nproc)
 
 echo "== build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWOORDREEKS_WERROR=ON
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DWOORDREEKS_WERROR=ON
 cmake --build build -j "$jobs"
 echo "== tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== sanitizer build"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWOORDREEKS_SANITIZE=ON -DWOORDREEKS_WERROR=ON
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWOORDREEKS_SANITIZE=ON -DBUILD_TESTING=ON -DWOORDREEKS_WERROR=ON
 cmake --build build-asan -j "$jobs"
 echo "== sanitizer tests"
 ASAN_OPTIONS=${ASAN_OPTIONS:-} UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE gui-e2e
+
+echo "== release build"
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DWOORDREEKS_WERROR=ON
+cmake --build build-release -j "$jobs"
+echo "== release tests"
+ctest --test-dir build-release --output-on-failure -j "$jobs" -LE gui-e2e

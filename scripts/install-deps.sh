@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Installs, on Debian 12, whatever of the build and test tools is missing.
 # Packages already present are left alone, so a second run asks apt nothing.
+#
+#   install-deps.sh         all that ./test.sh needs
+#   install-deps.sh --run   only what building and starting the program needs
 set -euo pipefail
 
 packages=(
   cmake g++ ninja-build pkg-config
-  libgtest-dev
   qt6-base-dev qt6-qpa-plugins libxcb1-dev
   fonts-liberation fonts-dejavu-core
-  clang-format
-  xvfb xauth openbox xdotool x11-utils imagemagick
+  xvfb xauth openbox x11-utils
 )
+if [ "${1:-}" != "--run" ]; then
+  packages+=(libgtest-dev clang-format python3 xdotool imagemagick)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
