@@ -4,8 +4,8 @@
 #include "platform/ByteSource.h"
 #include "platform/File.h"
 #include "platform/IoError.h"
-#include "support/SysFault.h"
 #include "support/TempDir.h"
+#include "support/posix/SysFault.h"
 
 #include <gtest/gtest.h>
 

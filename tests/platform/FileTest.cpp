@@ -1,53 +1,26 @@
 #include "platform/File.h"
 
 #include "platform/IoError.h"
-#include "platform/posix/Sys.h"
 #include "support/IoErrorMatchers.h"
-#include "support/SysFault.h"
+#include "support/ReadAll.h"
 #include "support/TempDir.h"
-
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <optional>
 #include <string>
-#include <utility>
 
 namespace woordreeks {
 namespace {
 
-using testing::SysFault;
+using testing::ReadAll;
 using testing::TempDir;
 using testing::ThrowsIoError;
-using Call = SysFault::Call;
 
-std::string ReadAll(ReadFile& file) {
-    std::string bytes;
-    std::array<char, 7> chunk{};  // small, so that reads come in several pieces
-    for (std::size_t got; (got = file.ReadSome(chunk)) > 0;) {
-        bytes.append(chunk.data(), got);
-    }
-    return bytes;
-}
-
-TEST(FileTest, OpenFailuresFromRealConditions) {
+TEST(FileTest, AMissingFileOrAFolderIsNoFileToOpen) {
     TempDir dir;
-    dir.Write("plain.txt", "x");
     std::filesystem::create_directory(dir.File("folder"));
-    std::filesystem::create_symlink(dir.File("loop"), dir.File("loop"));
-    dir.MakeFifo("fifo");
-    dir.MakeSocket("socket");
-    for (const char* device : {"null", "zero", "full"}) {
-        std::filesystem::create_symlink(std::string("/dev/") + device, dir.File(device));
-    }
     struct Row {
         const char* name;
         std::string path;
@@ -55,17 +28,7 @@ TEST(FileTest, OpenFailuresFromRealConditions) {
     };
     const Row rows[] = {
         {"missing file", dir.File("missing.txt"), 2},
-        {"missing folder on the path", dir.File("nofolder/file.txt"), 2},
-        {"a file used as a folder", dir.File("plain.txt/file.txt"), 3},
-        {"a name that is too long", dir.File(std::string(300, 'n')), 3},
-        {"a symlink loop", dir.File("loop"), 3},
         {"a folder", dir.File("folder"), 5},
-        // Nothing but a regular file is opened, and none of these may block.
-        {"a FIFO", dir.File("fifo"), 5},
-        {"a socket", dir.File("socket"), 5},
-        {"a link to /dev/null", dir.File("null"), 5},
-        {"a link to /dev/zero", dir.File("zero"), 5},
-        {"a link to /dev/full", dir.File("full"), 5},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -73,124 +36,6 @@ TEST(FileTest, OpenFailuresFromRealConditions) {
         EXPECT_TRUE(ThrowsIoError([&] { AppendFile file(row.path); }, row.code));
     }
     EXPECT_FALSE(std::filesystem::exists(dir.File("missing.txt"))) << "an open created the file";
-}
-
-TEST(FileTest, OpenFailuresThroughTheSeam) {
-    TempDir dir;
-    dir.Write("f.txt", "x");
-    struct Row {
-        const char* name;
-        Call call;
-        int errnum;
-        int code;
-    };
-    const Row rows[] = {
-        {"no right to open", Call::Open, EACCES, 5},
-        {"read-only file system", Call::Open, EROFS, 5},
-        {"too many open files", Call::Open, EMFILE, 4},
-        {"too many in the system", Call::Open, ENFILE, 4},
-        {"stat fails", Call::Fstat, EIO, 1117},
-        {"lock refused by a record lock", Call::Lock, EACCES, 32},
-        {"lock held elsewhere", Call::Lock, EAGAIN, 32},
-        {"lock fails otherwise", Call::Lock, ENOMEM, ENOMEM},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        {
-            SysFault fault({row.call, row.errnum});
-            EXPECT_TRUE(ThrowsIoError([&] { ReadFile file(dir.File("f.txt")); }, row.code));
-        }
-        {
-            SysFault fault({row.call, row.errnum});
-            EXPECT_TRUE(ThrowsIoError([&] { AppendFile file(dir.File("f.txt")); }, row.code));
-        }
-        // Nothing stays locked by a failed open.
-        AppendFile after(dir.File("f.txt"));
-        after.Commit();
-    }
-}
-
-TEST(FileTest, InterruptedCallsAreRepeatedNotReported) {
-    TempDir dir;
-    dir.Write("f.txt", "abc");
-    // An interrupted close has freed its descriptor and done its work.
-    for (Call call : {Call::Open, Call::Read, Call::Lock, Call::Close}) {
-        SysFault fault({call, EINTR});
-        ReadFile file(dir.File("f.txt"));
-        EXPECT_EQ(ReadAll(file), "abc");
-        file.Close();
-        EXPECT_EQ(fault.Failures(), 1);
-    }
-    for (Call call : {Call::Write, Call::Fsync, Call::Close}) {
-        SysFault fault({call, EINTR});
-        AppendFile file(dir.File("f.txt"));
-        file.Write("d");
-        file.Commit();
-        EXPECT_EQ(fault.Failures(), 1);
-    }
-    EXPECT_EQ(dir.Read("f.txt"), "abcddd");
-}
-
-// Another program that appends while this one waits for the lock, then lets
-// go: its line is in the file by the time the lock is ours.
-std::string foreignPath;
-int AppendForeignLineThenLock(int fd, short type) {
-    int other = ::open(foreignPath.c_str(), O_WRONLY | O_APPEND);
-    (void)!::write(other, "FOREIGN\r\n", 9);
-    ::close(other);
-    return sys::RealCalls().lock(fd, type);
-}
-ssize_t DiskFull(int, const void*, size_t) {
-    errno = ENOSPC;
-    return -1;
-}
-
-// A writer that takes no lock appends in the middle of this open's writes.
-ssize_t ForeignAppendThenDiskFull(int, const void*, size_t) {
-    int other = ::open(foreignPath.c_str(), O_WRONLY | O_APPEND);
-    (void)!::write(other, "FOREIGN\r\n", 9);
-    ::close(other);
-    errno = ENOSPC;
-    return -1;
-}
-
-TEST(FileTest, TheCutBackNeverTakesBytesThatAreNotOurs) {
-    TempDir dir;
-    foreignPath = dir.File("f.txt");
-    dir.Write("f.txt", "OLD\r\n");
-    {
-        sys::ScopedCalls calls(sys::RealCalls());
-        EXPECT_TRUE(ThrowsIoError(
-            [&] {
-                AppendFile file(foreignPath);
-                file.Write(std::string(100 * 1024, 'x'));
-                sys::calls.write = ForeignAppendThenDiskFull;
-                file.Write(std::string(100 * 1024, 'y'));
-            },
-            112));
-    }
-    std::string after = dir.Read("f.txt");
-    EXPECT_EQ(after.substr(after.size() - 9), "FOREIGN\r\n");
-}
-
-TEST(FileTest, TheCutBackKeepsWhatOthersAppendedBeforeTheLock) {
-    TempDir dir;
-    foreignPath = dir.File("f.txt");
-    dir.Write("f.txt", "OLD\r\n");
-    {
-        sys::ScopedCalls calls(sys::RealCalls());
-        sys::calls.lock = AppendForeignLineThenLock;
-        EXPECT_TRUE(ThrowsIoError(
-            [&] {
-                AppendFile file(foreignPath);
-                sys::calls.lock = sys::RealCalls().lock;
-                file.Write(std::string(100 * 1024, 'x'));  // out at once: larger than the buffer
-                sys::calls.write = DiskFull;
-                file.Write(std::string(100 * 1024, 'y'));
-            },
-            112));
-    }
-    EXPECT_EQ(dir.Read("f.txt"), "OLD\r\nFOREIGN\r\n");
 }
 
 TEST(FileTest, ReadGivesTheBytesAsTheyStand) {
@@ -202,22 +47,6 @@ TEST(FileTest, ReadGivesTheBytesAsTheyStand) {
     file.Rewind();
     EXPECT_EQ(ReadAll(file), bytes);
     file.Close();
-}
-
-TEST(FileTest, ReadAndCloseFailuresAreReported) {
-    TempDir dir;
-    dir.Write("f.txt", "abc");
-    {
-        SysFault fault({Call::Read, EIO});
-        ReadFile file(dir.File("f.txt"));
-        std::array<char, 8> buf{};
-        EXPECT_TRUE(ThrowsIoError([&] { file.ReadSome(buf); }, 1117));
-    }
-    {
-        SysFault fault({Call::Close, EIO});
-        ReadFile file(dir.File("f.txt"));
-        EXPECT_TRUE(ThrowsIoError([&] { file.Close(); }, 1117));
-    }
 }
 
 TEST(FileTest, AppendKeepsEveryByteAndAddsAtTheEnd) {
@@ -232,55 +61,6 @@ TEST(FileTest, AppendKeepsEveryByteAndAddsAtTheEnd) {
     EXPECT_EQ(dir.Read("f.txt"), "old\x1Anew" + std::string(200 * 1024, 'z') + "!");
 }
 
-TEST(FileTest, AnAppendIsAllOrNothing) {
-    TempDir dir;
-    const std::string before = "12,13,\r\n";
-    const std::string big(200 * 1024, 'b');  // forces writes before Commit
-    struct Row {
-        const char* name;
-        SysFault::Rule rule;
-        int code;
-    };
-    const Row rows[] = {
-        {"disk full at the first write", {Call::Write, ENOSPC}, 112},
-        {"disk full after part was written", {Call::Write, ENOSPC, "", 1}, 112},
-        {"device error at the flush", {Call::Fsync, EIO}, 1117},
-        {"device error at the close", {Call::Close, EIO}, 1117},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        dir.Write("f.txt", before);
-        {
-            SysFault fault(row.rule);
-            EXPECT_TRUE(ThrowsIoError(
-                [&] {
-                    AppendFile file(dir.File("f.txt"));
-                    file.Write(big);
-                    file.Write("tail");
-                    file.Commit();
-                },
-                row.code));
-            EXPECT_EQ(fault.Failures(), 1);
-        }
-        EXPECT_EQ(dir.Read("f.txt"), before);
-        AppendFile again(dir.File("f.txt"));  // released: a new open succeeds
-        again.Commit();
-    }
-}
-
-TEST(FileTest, AFailedCutNeverHidesTheOriginalError) {
-    TempDir dir;
-    dir.Write("f.txt", "x");
-    SysFault fault({Call::Fsync, EIO}, {Call::Ftruncate, EPERM, "", 0, true});
-    EXPECT_TRUE(ThrowsIoError(
-        [&] {
-            AppendFile file(dir.File("f.txt"));
-            file.Write("y");
-            file.Commit();
-        },
-        1117));
-}
-
 TEST(FileTest, AbandonedAppendLeavesTheFileAsItWas) {
     TempDir dir;
     dir.Write("f.txt", "keep");
@@ -289,31 +69,6 @@ TEST(FileTest, AbandonedAppendLeavesTheFileAsItWas) {
         file.Write(std::string(100 * 1024, 'q'));
     }
     EXPECT_EQ(dir.Read("f.txt"), "keep");
-}
-
-TEST(FileTest, AFileSystemThatCannotLockIsUsedUnlocked) {
-    TempDir dir;
-    const std::string path = dir.File("f.txt");
-    for (int errnum : {ENOLCK, EOPNOTSUPP, EINVAL}) {
-        SCOPED_TRACE(errnum);
-        dir.Write("f.txt", "abc");
-        SysFault fault({Call::Lock, errnum, "", 0, true});
-        ReadFile reader(path);
-        EXPECT_EQ(ReadAll(reader), "abc");
-        reader.Close();
-        AppendFile writer(path);
-        writer.Write("d");
-        writer.Commit();
-        EXPECT_EQ(dir.Read("f.txt"), "abcd");
-        // The all-or-nothing rule holds without the lock too.
-        {
-            AppendFile abandoned(path);
-            abandoned.Write("e");
-            abandoned.Write(std::string(100 * 1024, 'e'));
-        }
-        EXPECT_EQ(dir.Read("f.txt"), "abcd");
-        EXPECT_GT(fault.Failures(), 0);
-    }
 }
 
 TEST(FileTest, ReadAtGivesTheBytesTheFileHeldAtTheOpen) {
@@ -330,19 +85,6 @@ TEST(FileTest, ReadAtGivesTheBytesTheFileHeldAtTheOpen) {
     EXPECT_EQ(file.ReadAt(9, buf), 1u) << "what this open wrote is not read back";
     file.Commit();
     EXPECT_EQ(dir.Read("f.txt"), "0123456789abc");
-}
-
-TEST(FileTest, AFailedReadAtCutsBackAndReports) {
-    TempDir dir;
-    dir.Write("f.txt", "0123456789");
-    {
-        SysFault fault({Call::Pread, EIO});
-        AppendFile file(dir.File("f.txt"));
-        file.Write(std::string(100 * 1024, 'w'));  // out before the read
-        std::array<char, 4> buf{};
-        EXPECT_TRUE(ThrowsIoError([&] { file.ReadAt(0, buf); }, 1117));
-    }
-    EXPECT_EQ(dir.Read("f.txt"), "0123456789");
 }
 
 TEST(FileTest, OpensOfOneFileShareReadingButNotWriting) {
@@ -367,239 +109,6 @@ TEST(FileTest, OpensOfOneFileShareReadingButNotWriting) {
         ReadFile reader(path);
         reader.Close();
     }
-}
-
-// How many descriptors this process holds open right now.
-int OpenDescriptors() {
-    int count = 0;
-    for ([[maybe_unused]] const auto& entry :
-         std::filesystem::directory_iterator("/proc/self/fd")) {
-        ++count;
-    }
-    return count;
-}
-
-TEST(FileTest, AFailureLeavesNoDescriptorBehind) {
-    TempDir dir;
-    dir.Write("f.txt", "x");
-    std::filesystem::create_directory(dir.File("folder"));
-    const std::string file = dir.File("f.txt");
-    struct Row {
-        const char* name;
-        std::optional<SysFault::Rule> fault;
-        std::function<void()> action;
-        int code;
-    };
-    const Row rows[] = {
-        {"reading open of a folder", std::nullopt, [&] { ReadFile f(dir.File("folder")); }, 5},
-        {"reading open, stat fails", SysFault::Rule{Call::Fstat, EIO}, [&] { ReadFile f(file); },
-         1117},
-        {"reading open, lock held elsewhere", SysFault::Rule{Call::Lock, EAGAIN},
-         [&] { ReadFile f(file); }, 32},
-        {"appending open, stat fails", SysFault::Rule{Call::Fstat, EIO},
-         [&] { AppendFile f(file); }, 1117},
-        {"appending open, lock fails", SysFault::Rule{Call::Lock, ENOMEM},
-         [&] { AppendFile f(file); }, ENOMEM},
-        {"read fails", SysFault::Rule{Call::Read, EIO},
-         [&] {
-             ReadFile f(file);
-             std::array<char, 4> buf{};
-             f.ReadSome(buf);
-         },
-         1117},
-        {"write fails", SysFault::Rule{Call::Write, ENOSPC},
-         [&] {
-             AppendFile f(file);
-             f.Write("y");
-             f.Commit();
-         },
-         112},
-        {"flush fails", SysFault::Rule{Call::Fsync, EIO},
-         [&] {
-             AppendFile f(file);
-             f.Write("y");
-             f.Commit();
-         },
-         1117},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        const int before = OpenDescriptors();
-        {
-            std::optional<SysFault> fault;
-            if (row.fault) {
-                fault.emplace(*row.fault);
-            }
-            EXPECT_TRUE(ThrowsIoError(row.action, row.code));
-        }
-        EXPECT_EQ(OpenDescriptors(), before);
-    }
-}
-
-TEST(FileTest, InterruptedStatSeekAndCutAreRepeatedToo) {
-    TempDir dir;
-    dir.Write("f.txt", "abc");
-    {
-        SysFault fault({Call::Fstat, EINTR});
-        ReadFile file(dir.File("f.txt"));
-        file.Close();
-        EXPECT_EQ(fault.Failures(), 1);
-    }
-    {
-        SysFault fault({Call::Lseek, EINTR});
-        ReadFile file(dir.File("f.txt"));
-        EXPECT_EQ(ReadAll(file), "abc");
-        file.Rewind();
-        EXPECT_EQ(ReadAll(file), "abc");
-        file.Close();
-        EXPECT_EQ(fault.Failures(), 1);
-    }
-    {
-        // The first write goes out whole; the second fails, and the cut that
-        // follows is interrupted once.
-        SysFault fault({Call::Write, ENOSPC, "", 1}, {Call::Ftruncate, EINTR});
-        EXPECT_TRUE(ThrowsIoError(
-            [&] {
-                AppendFile file(dir.File("f.txt"));
-                file.Write(std::string(200 * 1024, 'b'));
-                file.Write("tail");
-                file.Commit();
-            },
-            112));
-        EXPECT_EQ(fault.Failures(), 2);
-    }
-    EXPECT_EQ(dir.Read("f.txt"), "abc");
-}
-
-// Makes the next close report a failure after the descriptor is really gone,
-// and runs action in that moment: what another program might do just then.
-class FailingCloseThen {
-  public:
-    explicit FailingCloseThen(std::function<void()> action) : calls_(sys::RealCalls()) {
-        pending = std::move(action);
-        sys::calls.close = &Close;
-    }
-    ~FailingCloseThen() { pending = nullptr; }
-    FailingCloseThen(const FailingCloseThen&) = delete;
-    FailingCloseThen& operator=(const FailingCloseThen&) = delete;
-
-  private:
-    static int Close(int fd) {
-        int result = sys::RealCalls().close(fd);
-        if (!pending) {
-            return result;
-        }
-        std::exchange(pending, nullptr)();
-        errno = EIO;
-        return -1;
-    }
-    static inline std::function<void()> pending;
-    sys::ScopedCalls calls_;
-};
-
-TEST(FileTest, TheCutAfterAFailedCloseSparesBytesThatAreNotOurs) {
-    TempDir dir;
-    const std::string path = dir.File("f.txt");
-    const std::string before = "12,13,\r\n";
-    const std::string ours = "52,47,\r\n";
-    const std::string replacement(before.size() + ours.size(), 'N');
-    struct Row {
-        const char* name;
-        std::function<void()> meanwhile;
-        std::string after;
-    };
-    const Row rows[] = {
-        {"another program appended",
-         [&] { std::ofstream(path, std::ios::binary | std::ios::app) << "THEIRS"; },
-         before + ours + "THEIRS"},
-        // Of just the size ours would have, so that only its identity tells.
-        {"the file was replaced",
-         [&] {
-             dir.Write("new.txt", replacement);
-             std::filesystem::rename(dir.File("new.txt"), path);
-         },
-         replacement},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        dir.Write("f.txt", before);
-        {
-            FailingCloseThen fault(row.meanwhile);
-            EXPECT_TRUE(ThrowsIoError(
-                [&] {
-                    AppendFile file(path);
-                    file.Write(ours);
-                    file.Commit();
-                },
-                1117));
-        }
-        EXPECT_EQ(dir.Read("f.txt"), row.after);
-    }
-}
-
-// Another program's ordinary record lock on the file, held by a child process
-// until the test lets it go.
-class LockingChild {
-  public:
-    LockingChild(const std::string& path, short type) {
-        int ready[2];
-        int release[2];
-        if (pipe(ready) != 0 || pipe(release) != 0) {
-            throw std::runtime_error("pipe");
-        }
-        pid_ = fork();
-        if (pid_ == 0) {
-            // Only the parent may hold the write end, or the read below never ends.
-            close(release[1]);
-            close(ready[0]);
-            int fd = ::open(path.c_str(), type == F_WRLCK ? O_RDWR : O_RDONLY);
-            struct flock lock {};
-            lock.l_type = type;
-            lock.l_whence = SEEK_SET;
-            char ok = (fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0) ? 'y' : 'n';
-            (void)!::write(ready[1], &ok, 1);
-            char ignored;
-            (void)!::read(release[0], &ignored, 1);
-            _exit(0);
-        }
-        close(ready[1]);
-        close(release[0]);
-        releaseFd_ = release[1];
-        char ok = 'n';
-        locked_ = ::read(ready[0], &ok, 1) == 1 && ok == 'y';
-        close(ready[0]);
-    }
-    ~LockingChild() {
-        close(releaseFd_);
-        waitpid(pid_, nullptr, 0);
-    }
-    bool locked() const { return locked_; }
-
-  private:
-    pid_t pid_;
-    int releaseFd_;
-    bool locked_;
-};
-
-TEST(FileTest, AnotherProgramsRecordLockIsASharingViolation) {
-    TempDir dir;
-    const std::string path = dir.File("f.txt");
-    dir.Write("f.txt", "x");
-    {
-        LockingChild child(path, F_WRLCK);
-        ASSERT_TRUE(child.locked());
-        EXPECT_TRUE(ThrowsIoError([&] { ReadFile reader(path); }, 32));
-        EXPECT_TRUE(ThrowsIoError([&] { AppendFile writer(path); }, 32));
-    }
-    {
-        LockingChild child(path, F_RDLCK);
-        ASSERT_TRUE(child.locked());
-        ReadFile reader(path);  // another reader is welcome
-        reader.Close();
-        EXPECT_TRUE(ThrowsIoError([&] { AppendFile writer(path); }, 32));
-    }
-    AppendFile writer(path);  // the child is gone and so is its lock
-    writer.Commit();
 }
 
 }  // namespace

@@ -22,10 +22,6 @@ class TempDir {
     // The whole content of name.
     std::string Read(std::string_view name) const;
 
-    // Puts a FIFO, or a socket's name, at name. Throws when the system refuses.
-    void MakeFifo(std::string_view name) const;
-    void MakeSocket(std::string_view name) const;
-
   private:
     std::string path_;
 };

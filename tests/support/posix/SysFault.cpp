@@ -1,4 +1,4 @@
-#include "support/SysFault.h"
+#include "support/posix/SysFault.h"
 
 #include "platform/posix/Sys.h"
 

@@ -1,0 +1,254 @@
+#include "platform/File.h"
+
+#include "platform/IoError.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace woordreeks {
+namespace {
+
+// Windows's own error numbers are the codes the messages were made for, so
+// they pass on as they are: 2, 3, 4, 5, 32 (sharing violation), 112 (disk
+// full), 1117 (device error), and any other with its number.
+IoError LastError() {
+    return IoError(static_cast<int>(::GetLastError()));
+}
+
+HANDLE Handle(NativeFile file) {
+    return reinterpret_cast<HANDLE>(file);
+}
+
+NativeFile Native(HANDLE handle) {
+    return reinterpret_cast<NativeFile>(handle);
+}
+
+std::wstring Wide(const std::string& path) {
+    if (path.empty()) {
+        return {};
+    }
+    const int size =
+        ::MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide.data(),
+                          size);
+    return wide;
+}
+
+// Closes a handle that is being given up after an earlier failure, keeping
+// that failure's number.
+void CloseQuietly(HANDLE handle) noexcept {
+    const DWORD saved = ::GetLastError();
+    ::CloseHandle(handle);
+    ::SetLastError(saved);
+}
+
+std::int64_t SizeOf(HANDLE handle) noexcept {
+    LARGE_INTEGER size{};
+    return ::GetFileSizeEx(handle, &size) ? size.QuadPart : -1;
+}
+
+// Opens an existing regular file. Others may read it while it is open, and
+// nobody may write it: a conflicting open, here or in another program, is
+// the system's own sharing violation. A folder is refused by CreateFileW
+// itself; a device, a pipe or a console is refused here, before it is read.
+HANDLE OpenShared(const std::string& path, DWORD access, BY_HANDLE_FILE_INFORMATION& info) {
+    HANDLE handle = ::CreateFileW(Wide(path).c_str(), access, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        throw LastError();
+    }
+    if (::GetFileType(handle) != FILE_TYPE_DISK) {
+        CloseQuietly(handle);
+        throw IoError(io_code::AccessDenied);
+    }
+    if (!::GetFileInformationByHandle(handle, &info)) {
+        IoError error = LastError();
+        CloseQuietly(handle);
+        throw error;
+    }
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        CloseQuietly(handle);
+        throw IoError(io_code::AccessDenied);
+    }
+    return handle;
+}
+
+// Cuts a file to size and makes that reach the disk; false when it could not.
+bool CutTo(HANDLE handle, std::int64_t size) noexcept {
+    LARGE_INTEGER position{};
+    position.QuadPart = size;
+    return ::SetFilePointerEx(handle, position, nullptr, FILE_BEGIN) && ::SetEndOfFile(handle) &&
+           ::FlushFileBuffers(handle);
+}
+
+std::uint64_t FileIdOf(const BY_HANDLE_FILE_INFORMATION& info) {
+    return (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+}
+
+// Cuts a file whose handle is already gone back to its old size, through its
+// path: only the same file, grown by exactly what was written, so never
+// someone else's bytes.
+void CutBackByPath(const std::string& path, std::uint64_t volume, std::uint64_t fileId,
+                   std::int64_t sizeAtOpen, std::int64_t written) noexcept {
+    if (written == 0) {
+        return;
+    }
+    const DWORD saved = ::GetLastError();
+    try {
+        BY_HANDLE_FILE_INFORMATION info{};
+        HANDLE handle = OpenShared(path, GENERIC_READ | GENERIC_WRITE, info);
+        if (info.dwVolumeSerialNumber == volume && FileIdOf(info) == fileId &&
+            SizeOf(handle) == sizeAtOpen + written) {
+            CutTo(handle, sizeAtOpen);
+        }
+        ::CloseHandle(handle);
+    } catch (const IoError&) {
+        // Held by someone else or gone: then it is not ours to cut.
+    }
+    ::SetLastError(saved);
+}
+
+// The largest piece one ReadFile or WriteFile call takes.
+DWORD Piece(std::size_t size) {
+    return static_cast<DWORD>(std::min<std::size_t>(size, std::numeric_limits<DWORD>::max()));
+}
+
+OVERLAPPED At(std::int64_t offset) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+    return at;
+}
+
+}  // namespace
+
+ReadFile::ReadFile(const std::string& path) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    file_ = Native(OpenShared(path, GENERIC_READ, info));
+}
+
+ReadFile::~ReadFile() {
+    if (file_ != NoFile) {
+        CloseQuietly(Handle(file_));
+    }
+}
+
+std::size_t ReadFile::ReadSome(std::span<char> buf) {
+    DWORD got = 0;
+    if (!::ReadFile(Handle(file_), buf.data(), Piece(buf.size()), &got, nullptr)) {
+        if (::GetLastError() == ERROR_HANDLE_EOF) {
+            return 0;
+        }
+        throw LastError();
+    }
+    return got;
+}
+
+void ReadFile::Rewind() {
+    if (!::SetFilePointerEx(Handle(file_), LARGE_INTEGER{}, nullptr, FILE_BEGIN)) {
+        throw LastError();
+    }
+}
+
+void ReadFile::Close() {
+    if (!::CloseHandle(Handle(std::exchange(file_, NoFile)))) {
+        throw LastError();
+    }
+}
+
+AppendFile::AppendFile(const std::string& path) : path_(path) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    HANDLE handle = OpenShared(path, GENERIC_READ | GENERIC_WRITE, info);
+    sizeAtOpen_ = SizeOf(handle);
+    if (sizeAtOpen_ < 0) {
+        IoError error = LastError();
+        CloseQuietly(handle);
+        throw error;
+    }
+    file_ = Native(handle);
+    volume_ = info.dwVolumeSerialNumber;
+    fileId_ = FileIdOf(info);
+}
+
+void AppendFile::WriteOut(std::string_view bytes) {
+    // Every write names its place: the end as this open leaves it. A read
+    // back of the old bytes moves the file pointer, so the pointer is not
+    // trusted for that.
+    while (!bytes.empty()) {
+        OVERLAPPED at = At(sizeAtOpen_ + written_);
+        DWORD put = 0;
+        if (!::WriteFile(Handle(file_), bytes.data(), Piece(bytes.size()), &put, &at) || put == 0) {
+            IoError error = put == 0 && ::GetLastError() == ERROR_SUCCESS
+                                ? IoError(io_code::DeviceError)
+                                : LastError();
+            Abandon();
+            throw error;
+        }
+        written_ += put;
+        bytes.remove_prefix(put);
+    }
+}
+
+std::size_t AppendFile::ReadAt(std::int64_t offset, std::span<char> buf) {
+    const std::int64_t end = std::max(sizeAtOpen_, offset);
+    const auto wanted = static_cast<std::size_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(buf.size()), end - offset));
+    std::size_t done = 0;
+    while (done < wanted) {
+        OVERLAPPED at = At(offset + static_cast<std::int64_t>(done));
+        DWORD got = 0;
+        if (!::ReadFile(Handle(file_), buf.data() + done, Piece(wanted - done), &got, &at) ||
+            got == 0) {
+            // Short of what the sharing keeps in place: the file was cut.
+            IoError error = got == 0 && ::GetLastError() == ERROR_SUCCESS
+                                ? IoError(io_code::DeviceError)
+                                : LastError();
+            Abandon();
+            throw error;
+        }
+        done += got;
+    }
+    return done;
+}
+
+void AppendFile::Commit() {
+    Flush();
+    if (!::FlushFileBuffers(Handle(file_))) {
+        IoError error = LastError();
+        Abandon();
+        throw error;
+    }
+    if (!::CloseHandle(Handle(std::exchange(file_, NoFile)))) {
+        IoError error = LastError();
+        CutBackByPath(path_, volume_, fileId_, sizeAtOpen_, written_);
+        throw error;
+    }
+}
+
+void AppendFile::Abandon() noexcept {
+    buffer_.clear();
+    if (file_ == NoFile) {
+        return;
+    }
+    const DWORD saved = ::GetLastError();
+    HANDLE handle = Handle(std::exchange(file_, NoFile));
+    // Nobody else may write while the handle is open, but cut nothing unless
+    // the file grew by exactly what this open wrote.
+    if (written_ > 0 && SizeOf(handle) == sizeAtOpen_ + written_) {
+        CutTo(handle, sizeAtOpen_);
+    }
+    ::CloseHandle(handle);
+    ::SetLastError(saved);
+}
+
+}  // namespace woordreeks
