@@ -2,13 +2,7 @@
 
 #include "platform/IoError.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/windows/Calls.h"
 
 #include <algorithm>
 #include <limits>
@@ -48,13 +42,13 @@ std::wstring Wide(const std::string& path) {
 // that failure's number.
 void CloseQuietly(HANDLE handle) noexcept {
     const DWORD saved = ::GetLastError();
-    ::CloseHandle(handle);
+    win32::calls.closeHandle(handle);
     ::SetLastError(saved);
 }
 
 std::int64_t SizeOf(HANDLE handle) noexcept {
     LARGE_INTEGER size{};
-    return ::GetFileSizeEx(handle, &size) ? size.QuadPart : -1;
+    return win32::calls.getFileSizeEx(handle, &size) ? size.QuadPart : -1;
 }
 
 // Opens an existing regular file. Others may read it while it is open, and
@@ -62,16 +56,16 @@ std::int64_t SizeOf(HANDLE handle) noexcept {
 // the system's own sharing violation. A folder is refused by CreateFileW
 // itself; a device, a pipe or a console is refused here, before it is read.
 HANDLE OpenShared(const std::string& path, DWORD access, BY_HANDLE_FILE_INFORMATION& info) {
-    HANDLE handle = ::CreateFileW(Wide(path).c_str(), access, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = win32::calls.createFile(Wide(path).c_str(), access, FILE_SHARE_READ, nullptr,
+                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         throw LastError();
     }
-    if (::GetFileType(handle) != FILE_TYPE_DISK) {
+    if (win32::calls.getFileType(handle) != FILE_TYPE_DISK) {
         CloseQuietly(handle);
         throw IoError(io_code::AccessDenied);
     }
-    if (!::GetFileInformationByHandle(handle, &info)) {
+    if (!win32::calls.getFileInformationByHandle(handle, &info)) {
         IoError error = LastError();
         CloseQuietly(handle);
         throw error;
@@ -87,8 +81,8 @@ HANDLE OpenShared(const std::string& path, DWORD access, BY_HANDLE_FILE_INFORMAT
 bool CutTo(HANDLE handle, std::int64_t size) noexcept {
     LARGE_INTEGER position{};
     position.QuadPart = size;
-    return ::SetFilePointerEx(handle, position, nullptr, FILE_BEGIN) && ::SetEndOfFile(handle) &&
-           ::FlushFileBuffers(handle);
+    return win32::calls.setFilePointerEx(handle, position, nullptr, FILE_BEGIN) &&
+           win32::calls.setEndOfFile(handle) && win32::calls.flushFileBuffers(handle);
 }
 
 std::uint64_t FileIdOf(const BY_HANDLE_FILE_INFORMATION& info) {
@@ -111,7 +105,7 @@ void CutBackByPath(const std::string& path, std::uint64_t volume, std::uint64_t 
             SizeOf(handle) == sizeAtOpen + written) {
             CutTo(handle, sizeAtOpen);
         }
-        ::CloseHandle(handle);
+        win32::calls.closeHandle(handle);
     } catch (const IoError&) {
         // Held by someone else or gone: then it is not ours to cut.
     }
@@ -145,7 +139,7 @@ ReadFile::~ReadFile() {
 
 std::size_t ReadFile::ReadSome(std::span<char> buf) {
     DWORD got = 0;
-    if (!::ReadFile(Handle(file_), buf.data(), Piece(buf.size()), &got, nullptr)) {
+    if (!win32::calls.readFile(Handle(file_), buf.data(), Piece(buf.size()), &got, nullptr)) {
         if (::GetLastError() == ERROR_HANDLE_EOF) {
             return 0;
         }
@@ -155,13 +149,13 @@ std::size_t ReadFile::ReadSome(std::span<char> buf) {
 }
 
 void ReadFile::Rewind() {
-    if (!::SetFilePointerEx(Handle(file_), LARGE_INTEGER{}, nullptr, FILE_BEGIN)) {
+    if (!win32::calls.setFilePointerEx(Handle(file_), LARGE_INTEGER{}, nullptr, FILE_BEGIN)) {
         throw LastError();
     }
 }
 
 void ReadFile::Close() {
-    if (!::CloseHandle(Handle(std::exchange(file_, NoFile)))) {
+    if (!win32::calls.closeHandle(Handle(std::exchange(file_, NoFile)))) {
         throw LastError();
     }
 }
@@ -187,10 +181,11 @@ void AppendFile::WriteOut(std::string_view bytes) {
     while (!bytes.empty()) {
         OVERLAPPED at = At(sizeAtOpen_ + written_);
         DWORD put = 0;
-        if (!::WriteFile(Handle(file_), bytes.data(), Piece(bytes.size()), &put, &at) || put == 0) {
-            IoError error = put == 0 && ::GetLastError() == ERROR_SUCCESS
-                                ? IoError(io_code::DeviceError)
-                                : LastError();
+        const BOOL done =
+            win32::calls.writeFile(Handle(file_), bytes.data(), Piece(bytes.size()), &put, &at);
+        if (!done || put == 0) {
+            // A disk file never takes nothing; do not spin on it.
+            IoError error = done ? IoError(io_code::DeviceError) : LastError();
             Abandon();
             throw error;
         }
@@ -207,12 +202,11 @@ std::size_t AppendFile::ReadAt(std::int64_t offset, std::span<char> buf) {
     while (done < wanted) {
         OVERLAPPED at = At(offset + static_cast<std::int64_t>(done));
         DWORD got = 0;
-        if (!::ReadFile(Handle(file_), buf.data() + done, Piece(wanted - done), &got, &at) ||
-            got == 0) {
+        const BOOL read = win32::calls.readFile(Handle(file_), buf.data() + done,
+                                                Piece(wanted - done), &got, &at);
+        if (!read || got == 0) {
             // Short of what the sharing keeps in place: the file was cut.
-            IoError error = got == 0 && ::GetLastError() == ERROR_SUCCESS
-                                ? IoError(io_code::DeviceError)
-                                : LastError();
+            IoError error = read ? IoError(io_code::DeviceError) : LastError();
             Abandon();
             throw error;
         }
@@ -223,12 +217,12 @@ std::size_t AppendFile::ReadAt(std::int64_t offset, std::span<char> buf) {
 
 void AppendFile::Commit() {
     Flush();
-    if (!::FlushFileBuffers(Handle(file_))) {
+    if (!win32::calls.flushFileBuffers(Handle(file_))) {
         IoError error = LastError();
         Abandon();
         throw error;
     }
-    if (!::CloseHandle(Handle(std::exchange(file_, NoFile)))) {
+    if (!win32::calls.closeHandle(Handle(std::exchange(file_, NoFile)))) {
         IoError error = LastError();
         CutBackByPath(path_, volume_, fileId_, sizeAtOpen_, written_);
         throw error;
@@ -247,7 +241,7 @@ void AppendFile::Abandon() noexcept {
     if (written_ > 0 && SizeOf(handle) == sizeAtOpen_ + written_) {
         CutTo(handle, sizeAtOpen_);
     }
-    ::CloseHandle(handle);
+    win32::calls.closeHandle(handle);
     ::SetLastError(saved);
 }
 

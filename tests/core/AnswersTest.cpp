@@ -146,24 +146,15 @@ TEST(FillAnswerGridTest, TextsGoToTheirLineAndBoxInLineOrder) {
     std::size_t n = 0;
     for (int line = 1; line <= LineCount; ++line) {
         for (int box = 1; box <= BoxCount; ++box) {
-            // Appended piece by piece: GCC 12's optimiser warns falsely
-            // (-Wrestrict) of a literal put in front of a temporary string.
-            std::string& text = texts[n++];
-            text = "l";
-            text += std::to_string(line);
-            text += "b";
-            text += std::to_string(box);
+            texts[n++] = "l" + std::to_string(line) + "b" + std::to_string(box);
         }
     }
     WordGrid grid = FillAnswerGrid(texts);
     for (int line = 1; line <= LineCount; ++line) {
         for (int box = 1; box <= BoxCount; ++box) {
             SCOPED_TRACE("line " + std::to_string(line) + " box " + std::to_string(box));
-            std::string expected = "L";
-            expected += std::to_string(line);
-            expected += "B";
-            expected += std::to_string(box);
-            EXPECT_EQ(grid.At(line, box).view(), expected);
+            EXPECT_EQ(grid.At(line, box).view(),
+                      "L" + std::to_string(line) + "B" + std::to_string(box));
         }
     }
 }

@@ -30,13 +30,7 @@ WordGrid FullKey() {
     WordGrid key;
     for (int line = 1; line <= LineCount; ++line) {
         for (int k = 1; k <= SetSizeTable[line]; ++k) {
-            // Appended piece by piece: GCC 12's optimiser warns falsely
-            // (-Wrestrict) of a literal put in front of a temporary string.
-            std::string word = "L";
-            word += std::to_string(line);
-            word += "K";
-            word += std::to_string(k);
-            key.At(line, k) = Word10(word);
+            key.At(line, k) = Word10("L" + std::to_string(line) + "K" + std::to_string(k));
         }
     }
     return key;

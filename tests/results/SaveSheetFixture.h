@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <span>
 #include <string>
 
 namespace woordreeks::testing {
@@ -18,10 +20,7 @@ inline std::string KeyWord(int line, int k) {
     for (int before = 1; before < line; ++before) {
         n += SetSizeTable[before];
     }
-    // Appended: GCC 12's optimiser warns falsely (-Wrestrict) of a literal put
-    // in front of a temporary string.
-    std::string word = "W";
-    return word += std::to_string(n);
+    return "W" + std::to_string(n);
 }
 
 inline std::string KeyFile() {
@@ -61,11 +60,36 @@ inline const std::string PerfectLines = "60\r\n60\r\n60\r\n20\r\n20\r\n20\r\n";
 inline const std::string GapFields = "59,59,57,17,20,20,\r\n";
 inline const std::string GapLines = "59\r\n59\r\n57\r\n17\r\n20\r\n20\r\n";
 
+// The results lines of those sheets after OldRecord's lines.
+inline const std::string PerfectLine = "P017,23," + PerfectFields;
+inline const std::string GapLine = "P017,23," + GapFields;
+
 inline const std::string OldTable = "P001,1,2,3,4,5,6,\r\n";
 inline const std::string OldRecord = "P017\r\n23\r\n";
 
+// A state of the files before a press, made by before, and the results
+// table that the press must leave after OldTable.
+struct GuardRow {
+    const char* name;
+    std::function<void()> before;
+    std::string table;
+};
+
 class SaveSheetTest : public ::testing::Test {
   protected:
+    // For each row: the files as SetUp makes them, the row's before, then a
+    // press that must succeed and end both files with its own lines.
+    void ExpectEachPressEndsBothFiles(std::span<const GuardRow> rows) {
+        for (const GuardRow& row : rows) {
+            SCOPED_TRACE(row.name);
+            SetUp();
+            row.before();
+            EXPECT_TRUE(Press());
+            EXPECT_EQ(dir.Read("ketres.txt"), OldTable + row.table);
+            EXPECT_EQ(dir.Read("vketres.txt"), OldRecord + PerfectLines);
+        }
+    }
+
     void SetUp() override {
         dir.Write("corword.txt", KeyFile());
         dir.Write("ketres.txt", OldTable);

@@ -104,5 +104,37 @@ TEST_F(SaveSheetTest, ByDefaultTheFilesAreThoseOfTheWorkingDirectory) {
     ExpectSavedOnce();
 }
 
+// Whatever happened to the files before, in this run or an earlier one, a
+// successful press leaves this press's line last in the table and its six
+// scores last in the participant record file, and writes a results line only
+// where the table does not already end with it. The states that only faults
+// and crashes make are in the POSIX table of the same name.
+TEST_F(SaveSheetTest, ASuccessfulPressEndsBothFilesWithItsOwnLines) {
+    const std::string unended = PerfectLine.substr(0, PerfectLine.size() - 2);
+    const GuardRow rows[] = {
+        {"a fresh table", [] {}, PerfectLine},
+        {"the table ends with this line, as a save cut off at the record leaves it",
+         [&] { dir.Write("ketres.txt", OldTable + PerfectLine); }, PerfectLine},
+        {"the table ends with these scores for another participant",
+         [&] { dir.Write("ketres.txt", OldTable + "P018,23," + PerfectFields); },
+         "P018,23," + PerfectFields + PerfectLine},
+        {"the table's last line only ends with this line",
+         [&] { dir.Write("ketres.txt", OldTable + "X" + PerfectLine); },
+         "X" + PerfectLine + PerfectLine},
+        {"the line stands in the table, but not last",
+         [&] { dir.Write("ketres.txt", OldTable + PerfectLine + GapLine); },
+         PerfectLine + GapLine + PerfectLine},
+        {"the table ends with this line without its line end",
+         [&] { dir.Write("ketres.txt", OldTable + unended); }, unended + PerfectLine},
+    };
+    ExpectEachPressEndsBothFiles(rows);
+
+    SCOPED_TRACE("a table that is this one line and nothing else");
+    SetUp();
+    dir.Write("ketres.txt", PerfectLine);
+    EXPECT_TRUE(Press());
+    EXPECT_EQ(dir.Read("ketres.txt"), PerfectLine);
+}
+
 }  // namespace
 }  // namespace woordreeks

@@ -256,77 +256,44 @@ void PressAndCrashBetweenTheFiles(const std::string& dir) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9) << "no crash at the record";
 }
 
-// Whatever happened to the files before, in this run or an earlier one, a
-// successful press leaves this press's line last in the table and its six
-// scores last in the participant record file, and writes a results line only
-// where the table does not already end with it.
+// The states of the files before a press that only faults and crashes make;
+// the rest are in the portable table of the same name.
 TEST_F(PosixSaveSheetTest, ASuccessfulPressEndsBothFilesWithItsOwnLines) {
-    const std::string line = "P017,23," + PerfectFields;
-    const std::string gapLine = "P017,23," + GapFields;
     auto failAtTheRecord = [this](const TypedTexts& texts) {
         SysFault fault({Call::Open, EACCES, "vketres.txt", 1});
         EXPECT_TRUE(ThrowsIoError([&] { Press(texts); }, 5));
     };
-    struct Row {
-        const char* name;
-        std::function<void()> before;
-        std::string table;  // after the press, following OldTable
-    };
-    const Row rows[] = {
-        {"a fresh table", [] {}, line},
+    const GuardRow rows[] = {
         {"a crash between the two files, then a new process",
          [&] {
              PressAndCrashBetweenTheFiles(dir.path());
-             EXPECT_EQ(dir.Read("ketres.txt"), OldTable + line);
+             EXPECT_EQ(dir.Read("ketres.txt"), OldTable + PerfectLine);
              EXPECT_EQ(dir.Read("vketres.txt"), OldRecord);
          },
-         line},
+         PerfectLine},
         {"a failure at the record after the line was complete",
-         [&] { failAtTheRecord(PerfectSheet()); }, line},
+         [&] { failAtTheRecord(PerfectSheet()); }, PerfectLine},
         {"the table put back to its old bytes after that failure",
          [&] {
              failAtTheRecord(PerfectSheet());
              dir.Write("ketres.txt", OldTable);
          },
-         line},
+         PerfectLine},
         {"answers A fail, B fail, A succeeds",
          [&] {
              failAtTheRecord(PerfectSheet());
              failAtTheRecord(GapSheet());
          },
-         line + gapLine + line},
+         PerfectLine + GapLine + PerfectLine},
         {"a failed close whose cut-back failed too",
          [&] {
              SysFault fault({Call::Close, EIO, "/ketres.txt"}, {Call::Ftruncate, EIO, "", 0, true});
              EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 1117));
-             EXPECT_EQ(dir.Read("ketres.txt"), OldTable + line) << "the cut-back was made";
+             EXPECT_EQ(dir.Read("ketres.txt"), OldTable + PerfectLine) << "the cut-back was made";
          },
-         line},
-        {"the table ends with these scores for another participant",
-         [&] { dir.Write("ketres.txt", OldTable + "P018,23," + PerfectFields); },
-         "P018,23," + PerfectFields + line},
-        {"the table's last line only ends with this line",
-         [&] { dir.Write("ketres.txt", OldTable + "X" + line); }, "X" + line + line},
-        {"the line stands in the table, but not last",
-         [&] { dir.Write("ketres.txt", OldTable + line + gapLine); }, line + gapLine + line},
-        {"the table ends with this line without its line end",
-         [&] { dir.Write("ketres.txt", OldTable + line.substr(0, line.size() - 2)); },
-         line.substr(0, line.size() - 2) + line},
+         PerfectLine},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        SetUp();
-        row.before();
-        EXPECT_TRUE(Press());
-        EXPECT_EQ(dir.Read("ketres.txt"), OldTable + row.table);
-        EXPECT_EQ(dir.Read("vketres.txt"), OldRecord + PerfectLines);
-    }
-
-    SCOPED_TRACE("a table that is this one line and nothing else");
-    SetUp();
-    dir.Write("ketres.txt", line);
-    EXPECT_TRUE(Press());
-    EXPECT_EQ(dir.Read("ketres.txt"), line);
+    ExpectEachPressEndsBothFiles(rows);
 }
 
 TEST_F(PosixSaveSheetTest, AFailedReadBackOfTheTableChangesNothing) {

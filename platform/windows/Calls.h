@@ -1,0 +1,49 @@
+#pragma once
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+namespace woordreeks::win32 {
+
+// The system calls the Windows file backend makes, reached through one table
+// so that a test can make a chosen call fail with a chosen error. The program
+// itself never changes the table.
+struct Calls {
+    HANDLE(WINAPI* createFile)
+    (LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
+     DWORD flags, HANDLE templateFile);
+    BOOL(WINAPI* readFile)(HANDLE file, LPVOID buf, DWORD count, LPDWORD got, LPOVERLAPPED at);
+    BOOL(WINAPI* writeFile)
+    (HANDLE file, LPCVOID buf, DWORD count, LPDWORD put, LPOVERLAPPED at);
+    BOOL(WINAPI* flushFileBuffers)(HANDLE file);
+    BOOL(WINAPI* closeHandle)(HANDLE file);
+    BOOL(WINAPI* setFilePointerEx)
+    (HANDLE file, LARGE_INTEGER distance, PLARGE_INTEGER newPosition, DWORD method);
+    BOOL(WINAPI* setEndOfFile)(HANDLE file);
+    BOOL(WINAPI* getFileSizeEx)(HANDLE file, PLARGE_INTEGER size);
+    DWORD(WINAPI* getFileType)(HANDLE file);
+    BOOL(WINAPI* getFileInformationByHandle)(HANDLE file, LPBY_HANDLE_FILE_INFORMATION info);
+};
+
+// The table in force. Tests change it only while a ScopedCalls lives.
+extern Calls calls;
+
+// The real system calls.
+const Calls& RealCalls();
+
+// Puts a table in force while it lives, and the real calls back when it goes,
+// however the scope is left. For tests; one at a time.
+class ScopedCalls {
+  public:
+    explicit ScopedCalls(const Calls& replacement) { calls = replacement; }
+    ~ScopedCalls() { calls = RealCalls(); }
+    ScopedCalls(const ScopedCalls&) = delete;
+    ScopedCalls& operator=(const ScopedCalls&) = delete;
+};
+
+}  // namespace woordreeks::win32
