@@ -24,7 +24,7 @@ fi
 
 build_dir=${WOORDREEKS_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build_dir" -j "$(nproc)" --target woordreeks
+cmake --build "$build_dir" -j "$(nproc)" --target woordreeks woordreeks-check
 program="$root/$build_dir/app/woordreeks"
 
 if [ $# -ge 1 ]; then
