@@ -242,6 +242,11 @@ std::unique_ptr<InspectedFile> OpenForLook(const std::string& folder, const char
     return file;
 }
 
+const char* const LockedWhat =
+    "is locked by another program right now, so a save would fail with \"I/O error 32.\"";
+const char* const LockedMend =
+    "close the program that has it open (a spreadsheet or an editor), or close the file in it";
+
 void ReadFailed(const char* name, const IoError& error, Findings& out) {
     out.Error(name, std::nullopt,
               "could not be read to its end, so the save would fail with " + Quoted(error.what()),
@@ -258,11 +263,7 @@ void LockAndWriteChecks(const char* name, const std::string& path, const Inspect
                       name + " (or move the folder off a read-only disk)");
     }
     if (file.LockedAgainst(LockUse::Appending)) {
-        out.Error(name, std::nullopt,
-                  "is locked by another program right now, so a save would fail with "
-                  "\"I/O error 32.\"",
-                  "close the program that has it open (a spreadsheet or an editor), or close "
-                  "the file in it");
+        out.Error(name, std::nullopt, LockedWhat, LockedMend);
     }
 }
 
@@ -272,51 +273,82 @@ struct KeyLine {
     std::int64_t length = 0;
 };
 
-void CheckKeyWord(int index, const Word10& word, std::string_view text, std::int64_t length,
-                  Findings& out) {
+// The checks of one key word each, every kind listed for a few lines only: a
+// key saved in small letters is one mistake, not sixty.
+class KeyWordChecks {
+  public:
+    explicit KeyWordChecks(Findings& out)
+        : empty_(out, KeyFile, Severity::Error),
+          utf8_(out, KeyFile, Severity::Error),
+          unmatchable_(out, KeyFile, Severity::Error),
+          long_(out, KeyFile, Severity::Warning) {}
+
+    void Check(int index, const Word10& word, std::string_view text, std::int64_t length);
+
+    void Close() {
+        empty_.Close("are empty", "write the words that were shown there");
+        utf8_.Close("hold bytes that look like UTF-8", "save corword.txt as Windows-1252");
+        unmatchable_.Close("hold small letters or blanks", "write them in capitals without blanks");
+        long_.Close("are longer than 10 characters", "nothing to do if that is meant");
+    }
+
+  private:
+    CappedLines empty_;
+    CappedLines utf8_;
+    CappedLines unmatchable_;
+    CappedLines long_;
+};
+
+void KeyWordChecks::Check(int index, const Word10& word, std::string_view text,
+                          std::int64_t length) {
     const std::int64_t line = index;
     const std::string place = KeyWordPlace(index);
     if (word.empty()) {
-        out.Error(KeyFile, line,
-                  "this line is empty, so " + place + " is empty and can never be matched",
-                  "write the word that was shown there, or remove the line if it slipped in "
-                  "(the words after it then move up one place)");
+        if (empty_.Listing()) {
+            empty_.Add(line,
+                       "this line is empty, so " + place + " is empty and can never be matched",
+                       "write the word that was shown there, or remove the line if it slipped in "
+                       "(the words after it then move up one place)");
+        }
         return;
     }
     if (HasUtf8Sequence(text, MaxWordLength)) {
-        out.Error(KeyFile, line,
-                  place +
-                      " holds bytes that look like UTF-8, not Windows-1252: the program "
-                      "reads it as " +
-                      Shown(word.view()) + ", which no answer can match",
-                  "save corword.txt as Windows-1252, for example: iconv -f UTF-8 -t "
-                  "WINDOWS-1252 key-utf8.txt > corword.txt");
+        if (utf8_.Listing()) {
+            utf8_.Add(line,
+                      place +
+                          " holds bytes that look like UTF-8, not Windows-1252: the program "
+                          "reads it as " +
+                          Shown(word.view()) + ", which no answer can match",
+                      "save corword.txt as Windows-1252, for example: iconv -f UTF-8 -t "
+                      "WINDOWS-1252 key-utf8.txt > corword.txt");
+        }
         return;
     }
     bool small = std::any_of(word.view().begin(), word.view().end(),
                              [](char c) { return c >= 'a' && c <= 'z'; });
     bool blank = word.view().find(' ') != std::string_view::npos;
     if (small || blank) {
-        const char* which = small && blank ? "small letters and blanks"
-                            : small        ? "small letters"
-                                           : "a blank";
-        std::string fix = NormaliseWord(word).str();
-        out.Error(KeyFile, line,
-                  place + " " + Shown(word.view()) + " holds " + which +
-                      "; answers are compared in capitals and without blanks, so it can never "
-                      "be matched",
-                  fix.empty() ? std::string("write the word that was shown there")
-                              : "write it as " + Shown(fix));
+        if (unmatchable_.Listing()) {
+            const char* which = small && blank ? "small letters and blanks"
+                                : small        ? "small letters"
+                                               : "a blank";
+            std::string fix = NormaliseWord(word).str();
+            unmatchable_.Add(line,
+                             place + " " + Shown(word.view()) + " holds " + which +
+                                 "; answers are compared in capitals and without blanks, so it "
+                                 "can never be matched",
+                             fix.empty() ? std::string("write the word that was shown there")
+                                         : "write it as " + Shown(fix));
+        }
         return;
     }
-    if (length > MaxWordLength) {
-        out.Warning(KeyFile, line,
-                    place + " " + Shown(text.substr(0, std::min<std::size_t>(text.size(), 20))) +
-                        (length > 20 ? "..." : "") +
-                        " is longer than 10 characters: the program "
-                        "compares only its first 10, " +
-                        Shown(word.view()) + ", as many as an answer box takes",
-                    "nothing to do if that is meant; otherwise check the line");
+    if (length > MaxWordLength && long_.Listing()) {
+        long_.Add(line,
+                  place + " " + Shown(text.substr(0, std::min<std::size_t>(text.size(), 20))) +
+                      (length > 20 ? "..." : "") +
+                      " is longer than 10 characters: the program compares only its first 10, " +
+                      Shown(word.view()) + ", as many as an answer box takes",
+                  "nothing to do if that is meant; otherwise check the line");
     }
 }
 
@@ -327,6 +359,9 @@ void CheckKey(const std::string& folder, Findings& out) {
         return;
     }
     try {
+        if (file->LockedAgainst(LockUse::Reading)) {
+            out.Error(KeyFile, std::nullopt, LockedWhat, LockedMend);
+        }
         // The words exactly as the save reads them.
         std::vector<Word10> words;
         {
@@ -387,11 +422,12 @@ void CheckKey(const std::string& folder, Findings& out) {
             lines[0].length -= static_cast<std::int64_t>(ByteOrderMark.size());
             words[0] = Word10(lines[0].head);
         }
+        KeyWordChecks checks(out);
         for (int index = 1; index <= lineCount; ++index) {
             const KeyLine& line = lines[static_cast<std::size_t>(index - 1)];
-            CheckKeyWord(index, words[static_cast<std::size_t>(index - 1)], line.head, line.length,
-                         out);
+            checks.Check(index, words[static_cast<std::size_t>(index - 1)], line.head, line.length);
         }
+        checks.Close();
         // The same word twice in one series is allowed; it is more often a slip.
         int first = 1;
         for (int series = 1; series <= LineCount; ++series) {
@@ -448,7 +484,7 @@ bool LookLikeScores(const std::vector<std::string>& lines) {
 
 struct RecordFacts {
     bool read = false;            // the lines were read to their end
-    bool stale = false;           // it ends with the scores of an earlier save
+    bool wrong = false;           // empty, or it ends with the scores of an earlier save
     std::int64_t nextFields = 0;  // fields of the next results line
 };
 
@@ -497,13 +533,14 @@ RecordFacts CheckRecord(const std::string& folder, Findings& out) {
             firstOfLast = lastNumbers.front();
         }
         if (lineCount == 0) {
+            facts.wrong = true;
             out.Error(RecordFile, std::nullopt,
                       "is empty: the results line would hold only the six scores, with nothing "
                       "to tell whose they are",
                       "write this participant's record in it (participant code, age, ...), one "
                       "item per line");
         } else if (lastLines.size() == ScoreCount && LookLikeScores(lastLines)) {
-            facts.stale = true;
+            facts.wrong = true;
             std::string scores;
             for (const std::string& line : lastLines) {
                 scores += (scores.empty() ? "" : ", ") + line;
@@ -623,7 +660,7 @@ FolderReport CheckFolder(const std::string& folder) {
     RecordFacts facts = CheckRecord(folder, record);
     Findings table;
     std::optional<std::int64_t> usualFields = CheckTable(folder, table);
-    if (facts.read && !facts.stale && usualFields && facts.nextFields != *usualFields) {
+    if (facts.read && !facts.wrong && usualFields && facts.nextFields != *usualFields) {
         record.Warning(RecordFile, std::nullopt,
                        "the next results line would have " +
                            Plural(facts.nextFields, "field", "fields") +
