@@ -423,35 +423,30 @@ void CheckKey(const std::string& folder, Findings& out) {
             words[0] = Word10(lines[0].head);
         }
         KeyWordChecks checks(out);
+        int seriesStart = 1;
+        int series = 1;
         for (int index = 1; index <= lineCount; ++index) {
+            if (index == seriesStart + SetSizeTable[series]) {
+                seriesStart = index;
+                ++series;
+            }
             const KeyLine& line = lines[static_cast<std::size_t>(index - 1)];
-            checks.Check(index, words[static_cast<std::size_t>(index - 1)], line.head, line.length);
-        }
-        checks.Close();
-        // The same word twice in one series is allowed; it is more often a slip.
-        int first = 1;
-        for (int series = 1; series <= LineCount; ++series) {
-            for (int k = 1; k < SetSizeTable[series]; ++k) {
-                int later = first + k;
-                if (later > lineCount) {
+            const Word10& word = words[static_cast<std::size_t>(index - 1)];
+            checks.Check(index, word, line.head, line.length);
+            // The same word twice in one series is allowed, but more often a slip.
+            for (int earlier = seriesStart; earlier < index && !word.empty(); ++earlier) {
+                if (words[static_cast<std::size_t>(earlier - 1)] == word) {
+                    out.Warning(KeyFile, index,
+                                KeyWordPlace(index) + " " + Shown(word.view()) +
+                                    " is the same as key word " + std::to_string(earlier) +
+                                    " on line " + std::to_string(earlier) + ", in the same series",
+                                "nothing to do if the series showed this word twice; otherwise "
+                                "write the word that was shown");
                     break;
                 }
-                const Word10& word = words[static_cast<std::size_t>(later - 1)];
-                for (int earlier = first; earlier < later && !word.empty(); ++earlier) {
-                    if (words[static_cast<std::size_t>(earlier - 1)] == word) {
-                        out.Warning(KeyFile, later,
-                                    KeyWordPlace(later) + " " + Shown(word.view()) +
-                                        " is the same as key word " + std::to_string(earlier) +
-                                        " on line " + std::to_string(earlier) +
-                                        ", in the same series",
-                                    "nothing to do if the series showed this word twice; "
-                                    "otherwise write the word that was shown");
-                        break;
-                    }
-                }
             }
-            first += SetSizeTable[series];
         }
+        checks.Close();
         if (wordAfterKey) {
             out.Error(KeyFile, *wordAfterKey,
                       "there are words after line 60, which the program never reads: the key "
