@@ -429,30 +429,39 @@ int AsNobody(const std::function<int()>& f) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(FolderCheckTest, TableThatMayNotBeWritten) {
-    TempDir dir;
-    WriteCleanFolder(dir);
-    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read |
-                                    fs::perms::group_exec | fs::perms::others_read |
-                                    fs::perms::others_exec);
-    const auto readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
-    const auto writable =
-        readable | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    fs::permissions(dir.File("corword.txt"), readable);
-    fs::permissions(dir.File("vketres.txt"), writable);
-    fs::permissions(dir.File("ketres.txt"), readable);
-    const std::vector<Where> expected = {{"ketres.txt", NoLine, E}};
-    if (geteuid() != 0) {
-        FolderReport report = CheckFolder(dir.path());
-        EXPECT_EQ(Places(report), expected) << Describe(report);
-        return;
+TEST(FolderCheckTest, ResultFileThatMayNotBeWritten) {
+    for (const char* name : {"ketres.txt", "vketres.txt"}) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        WriteCleanFolder(dir);
+        const auto readable =
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+        const auto everyone =
+            readable | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+        fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read |
+                                        fs::perms::others_exec);
+        fs::permissions(dir.File("corword.txt"), readable);
+        fs::permissions(dir.File("vketres.txt"), everyone);
+        fs::permissions(dir.File("ketres.txt"), everyone);
+        fs::permissions(dir.File(name), readable);
+        const std::vector<Where> expected = {{name, NoLine, E}};
+        if (geteuid() != 0) {
+            FolderReport report = CheckFolder(dir.path());
+            EXPECT_EQ(Places(report), expected) << Describe(report);
+            continue;
+        }
+        // Root may write any file, so the check runs as a user who may not.
+        int status = AsNobody([&] {
+            FolderReport report = CheckFolder(dir.path());
+            if (Places(report) == expected) {
+                return 0;
+            }
+            std::fprintf(stderr, "%s\n", Describe(report).c_str());
+            return 1;
+        });
+        EXPECT_EQ(status, 0) << "3: could not become nobody; 1: other findings";
     }
-    // Root may write any file, so the check is run as a user who may not.
-    int status = AsNobody([&] {
-        FolderReport report = CheckFolder(dir.path());
-        return Places(report) == expected ? 0 : 1;
-    });
-    EXPECT_EQ(status, 0) << "3: could not become nobody; 1: other findings";
 }
 
 struct CheckRun {
