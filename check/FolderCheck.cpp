@@ -15,8 +15,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace woordreeks {
@@ -493,9 +495,8 @@ RecordFacts CheckRecord(const std::string& folder, Findings& out) {
         BufferedReader bytes(*file);
         LineScanner scanner(bytes);
         CappedLines commas(out, RecordFile, Severity::Error);
-        std::vector<std::string> lastLines;  // the last six that are not empty
-        std::int64_t firstOfLast = 0;
-        std::vector<std::int64_t> lastNumbers;
+        std::vector<std::string> lastLines;     // the last six that are not empty
+        std::vector<std::int64_t> lastNumbers;  // and their line numbers
         std::int64_t lineCount = 0;
         while (scanner.Next()) {
             // Where a line begins, a Ctrl-Z ends what the program reads.
@@ -524,9 +525,6 @@ RecordFacts CheckRecord(const std::string& folder, Findings& out) {
         commas.Close("hold commas", "write them without commas");
         facts.nextFields += ScoreCount;
         facts.read = true;
-        if (!lastNumbers.empty()) {
-            firstOfLast = lastNumbers.front();
-        }
         if (lineCount == 0) {
             facts.wrong = true;
             out.Error(RecordFile, std::nullopt,
@@ -540,7 +538,7 @@ RecordFacts CheckRecord(const std::string& folder, Findings& out) {
             for (const std::string& line : lastLines) {
                 scores += (scores.empty() ? "" : ", ") + line;
             }
-            out.Error(RecordFile, firstOfLast,
+            out.Error(RecordFile, lastNumbers.front(),
                       "the file already ends with six lines of scores (" + scores +
                           "): the record of a participant who was saved before, whose scores "
                           "would go into this participant's results line",
