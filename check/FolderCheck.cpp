@@ -525,11 +525,12 @@ RecordFacts CheckRecord(const std::string& folder, Findings& out) {
         commas.Close("hold commas", "write them without commas");
         facts.nextFields += ScoreCount;
         facts.read = true;
-        if (lineCount == 0) {
+        if (lastLines.empty()) {
             facts.wrong = true;
             out.Error(RecordFile, std::nullopt,
-                      "is empty: the results line would hold only the six scores, with nothing "
-                      "to tell whose they are",
+                      std::string(lineCount == 0 ? "is empty" : "holds only empty lines") +
+                          ": the results line would hold only the six scores, with nothing "
+                          "to tell whose they are",
                       "write this participant's record in it (participant code, age, ...), one "
                       "item per line");
         } else if (lastLines.size() == ScoreCount && LookLikeScores(lastLines)) {

@@ -10,8 +10,11 @@ std::string FindingText(const Finding& finding) {
         text += " line " + std::to_string(*finding.line);
     }
     text += finding.severity == Severity::Error ? ": error: " : ": warning: ";
-    // No full stop after the mend: it often ends in a command to be copied.
-    text += finding.what + ". To mend: " + finding.mend;
+    // A what that ends in the program's own message already ends in its full
+    // stop; no full stop after the mend, which often ends in a command to copy.
+    text += finding.what;
+    text += finding.what.ends_with(".\"") ? " " : ". ";
+    text += "To mend: " + finding.mend;
     return text;
 }
 

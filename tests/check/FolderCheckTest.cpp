@@ -83,7 +83,11 @@ std::map<std::string, std::string> Snapshot(const TempDir& dir) {
     std::map<std::string, std::string> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
         std::string name = entry.path().filename().string();
-        files[name] = entry.is_regular_file() ? dir.Read(name) : "(not a file)";
+        if (entry.is_symlink()) {
+            files[name] = "(a link to " + fs::read_symlink(entry.path()).string() + ")";
+        } else {
+            files[name] = entry.is_regular_file() ? dir.Read(name) : "(not a file)";
+        }
     }
     return files;
 }
@@ -124,6 +128,14 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
          [](const TempDir& d) {
              fs::remove(d.File("corword.txt"));
              fs::create_directory(d.File("corword.txt"));
+         },
+         {{"corword.txt", NoLine, E}}},
+        // A file whose every read fails with EIO: the memory of this process
+        // from address 0, which is never mapped.
+        {"key that fails to read",
+         [](const TempDir& d) {
+             fs::remove(d.File("corword.txt"));
+             fs::create_symlink("/proc/self/mem", d.File("corword.txt"));
          },
          {{"corword.txt", NoLine, E}}},
         {"key is empty",
@@ -242,6 +254,9 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
          {{"vketres.txt", NoLine, E}}},
         {"record empty",
          [](const TempDir& d) { d.Write("vketres.txt", ""); },
+         {{"vketres.txt", NoLine, E}}},
+        {"record of empty lines",
+         [](const TempDir& d) { d.Write("vketres.txt", "\r\n\r\n"); },
          {{"vketres.txt", NoLine, E}}},
         {"record that is only a Ctrl-Z reads as empty",
          [](const TempDir& d) { d.Write("vketres.txt", "\x1A\r\nP023\r\n"); },
