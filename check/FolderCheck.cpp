@@ -218,9 +218,8 @@ std::unique_ptr<InspectedFile> OpenForLook(const std::string& folder, const char
             case 5:
                 out.Error(name, std::nullopt,
                           "may not be read, so the save would stop with " + Quoted(error.what()),
-                          std::string("make it readable and writable for the user who runs the "
-                                      "program: chmod u+rw ") +
-                              name);
+                          std::string("make it readable for the user who runs the program: ") +
+                              (name == KeyFile ? "chmod u+r " : "chmod u+rw ") + name);
                 break;
             default:
                 out.Error(name, std::nullopt,

@@ -444,29 +444,39 @@ int AsNobody(const std::function<int()>& f) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(FolderCheckTest, ResultFileThatMayNotBeWritten) {
-    for (const char* name : {"ketres.txt", "vketres.txt"}) {
-        SCOPED_TRACE(name);
+// Rights are the one fault that root cannot be shown: root reads and writes
+// any file. So when the tests run as root, the check runs as nobody.
+TEST(FolderCheckTest, FileWithoutTheRightsTheSaveNeeds) {
+    const auto readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const auto everyone =
+        readable | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    struct Row {
+        const char* name;
+        const char* file;
+        fs::perms perms;
+    };
+    const Row rows[] = {
+        {"results table read-only", "ketres.txt", readable},
+        {"record read-only", "vketres.txt", readable},
+        {"key unreadable", "corword.txt", fs::perms::none},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
         TempDir dir;
         WriteCleanFolder(dir);
-        const auto readable =
-            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
-        const auto everyone =
-            readable | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
         fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read |
                                         fs::perms::group_exec | fs::perms::others_read |
                                         fs::perms::others_exec);
         fs::permissions(dir.File("corword.txt"), readable);
         fs::permissions(dir.File("vketres.txt"), everyone);
         fs::permissions(dir.File("ketres.txt"), everyone);
-        fs::permissions(dir.File(name), readable);
-        const std::vector<Where> expected = {{name, NoLine, E}};
+        fs::permissions(dir.File(row.file), row.perms);
+        const std::vector<Where> expected = {{row.file, NoLine, E}};
         if (geteuid() != 0) {
             FolderReport report = CheckFolder(dir.path());
             EXPECT_EQ(Places(report), expected) << Describe(report);
             continue;
         }
-        // Root may write any file, so the check runs as a user who may not.
         int status = AsNobody([&] {
             FolderReport report = CheckFolder(dir.path());
             if (Places(report) == expected) {
