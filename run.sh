@@ -29,7 +29,7 @@ fi
 build_dir=${WOORDREEKS_BUILD_DIR:-build}
 # The program only: no tests, so no test framework is needed.
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
-cmake --build "$build_dir" -j "$(nproc)" --target woordreeks
+cmake --build "$build_dir" -j "$(nproc)" --target woordreeks woordreeks-check
 program="$root/$build_dir/app/woordreeks"
 
 if [ $# -ge 1 ]; then

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace woordreeks {
+
+// An error stops the folder from being ready: with it the save would fail or
+// the scores would be wrong. A warning is worth a look and stops nothing.
+enum class Severity { Error, Warning };
+
+// One thing found in one of the three files.
+struct Finding {
+    std::string file;                  // "corword.txt", "vketres.txt" or "ketres.txt"
+    std::optional<std::int64_t> line;  // counted from 1, where the finding has one
+    Severity severity = Severity::Error;
+    std::string what;  // what is wrong, in the lab's words
+    std::string mend;  // how to put it right
+};
+
+enum class Verdict {
+    Ready,         // no error
+    NotReady,      // at least one error
+    CouldNotLook,  // the folder itself could not be looked into
+};
+
+struct FolderReport {
+    Verdict verdict = Verdict::Ready;
+    std::vector<Finding> findings;  // corword.txt first, then vketres.txt, then ketres.txt
+    std::string whyNotLooked;       // for CouldNotLook only
+};
+
+// Looks at corword.txt, vketres.txt and ketres.txt in folder as the program's
+// next save would meet them, changing nothing: each file is opened for reading
+// only, no lock is taken, nothing waits on a FIFO or device, no file is made.
+// Never throws for a file's sake: what cannot be read is a finding.
+FolderReport CheckFolder(const std::string& folder);
+
+}  // namespace woordreeks

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace woordreeks {
+
+class BufferedReader;
+
+// Walks the lines of a file as the program reads them: a line ends at LF, and
+// a CR is never part of its text. Keeps the facts the check needs of each
+// line and only the first bytes of its text, so a line of any length costs
+// no more memory than a short one.
+class LineScanner {
+  public:
+    explicit LineScanner(BufferedReader& bytes) : bytes_(bytes) {}
+
+    // Moves to the next line; false once no byte is left. Throws IoError when
+    // reading fails.
+    bool Next();
+
+    std::int64_t Number() const noexcept { return number_; }  // from 1
+    std::string_view Head() const noexcept { return head_; }  // first HeadSize bytes
+    std::int64_t Length() const noexcept { return length_; }  // bytes of text
+    std::int64_t Commas() const noexcept { return commas_; }
+    bool EndedWithLineFeed() const noexcept { return endedWithLineFeed_; }
+    bool HasLoneCr() const noexcept { return loneCr_; }    // a CR that ends no line
+    int FirstByte() const noexcept { return firstByte_; }  // -1 for an empty line
+    int LastByte() const noexcept { return lastByte_; }    // of the text; -1 if empty
+
+    static constexpr std::size_t HeadSize = 64;
+
+  private:
+    void Take(std::string_view part);
+
+    BufferedReader& bytes_;
+    std::int64_t number_ = 0;
+    std::string head_;
+    std::int64_t length_ = 0;
+    std::int64_t commas_ = 0;
+    bool endedWithLineFeed_ = false;
+    bool loneCr_ = false;
+    bool pendingCr_ = false;
+    int firstByte_ = -1;
+    int lastByte_ = -1;
+};
+
+}  // namespace woordreeks
