@@ -164,6 +164,25 @@ int main(int argc, char** argv) {
     std::printf("cat of the same file, same disk:    %8.4f s   ratio save/cat %.2f\n", catTime,
                 copy / catTime);
 
+    // A press after a failure at the participant record, or a new start after
+    // a crash between the two files: the table already ends with the 100 MB
+    // line, so the save reads the record twice and the line back from the
+    // table, and writes only the six score lines.
+    const fs::path record = bigRecord / "vketres.txt";
+    const fs::path original = bigRecord / "vketres-original.txt";
+    fs::resize_file(bigRecord / "ketres.txt", 0);
+    fs::copy_file(record, original, fs::copy_options::overwrite_existing);
+    SaveSeconds(bigRecord);
+    std::vector<double> retryTimes;
+    for (int i = 0; i < Rounds; ++i) {
+        fs::copy_file(original, record, fs::copy_options::overwrite_existing);
+        retryTimes.push_back(SaveSeconds(bigRecord));
+    }
+    const std::uintmax_t tableSize = fs::file_size(bigRecord / "ketres.txt");
+    double retry = Median(retryTimes);
+    std::printf("save, 100 MB line already in table: %8.4f s   ratio save/cat %.2f%s\n", retry,
+                retry / catTime, tableSize * 2 > 3 * 100 * MB ? "  (LINE WRITTEN TWICE)" : "");
+
     double memSmall = PeakMemoryMiB([&] { SaveSeconds(small); });
     double memBig = PeakMemoryMiB([&] { SaveSeconds(bigRecord); });
     std::printf("peak memory, small save:            %8.1f MiB\n", memSmall);
