@@ -1,0 +1,21 @@
+#pragma once
+
+#include "support/SysFault.h"
+
+#include <optional>
+#include <string>
+
+// Between the portable half of SysFault (its rules) and the half of each
+// system (the table of calls it swaps); nothing else includes this.
+namespace woordreeks::testing::sys_fault {
+
+// Puts the failing calls in force, with no file known yet; and the real ones
+// back.
+void InstallSeam();
+void RemoveSeam();
+
+// The error to fail this call on the file at path with, when a rule says so;
+// the failure is then counted.
+std::optional<int> ErrorFor(SysFault::Call call, const std::string& path);
+
+}  // namespace woordreeks::testing::sys_fault
