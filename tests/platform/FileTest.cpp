@@ -11,6 +11,8 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 namespace woordreeks {
@@ -238,6 +240,46 @@ TEST(FileTest, AFailedReadAtCutsBackAndReports) {
         EXPECT_TRUE(ThrowsIoError([&] { file.ReadAt(0, buf); }, 1117));
     }
     EXPECT_EQ(dir.Read("f.txt"), "0123456789");
+}
+
+TEST(FileTest, TheCutAfterAFailedCloseSparesBytesThatAreNotOurs) {
+    TempDir dir;
+    const std::string path = dir.File("f.txt");
+    const std::string before = "12,13,\r\n";
+    const std::string ours = "52,47,\r\n";
+    const std::string replacement(before.size() + ours.size(), 'N');
+    struct Row {
+        const char* name;
+        std::function<void()> meanwhile;
+        std::string after;
+    };
+    const Row rows[] = {
+        {"another program appended",
+         [&] { std::ofstream(path, std::ios::binary | std::ios::app) << "THEIRS"; },
+         before + ours + "THEIRS"},
+        // Of just the size ours would have, so that only its identity tells.
+        {"the file was replaced",
+         [&] {
+             dir.Write("new.txt", replacement);
+             std::filesystem::rename(dir.File("new.txt"), path);
+         },
+         replacement},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        dir.Write("f.txt", before);
+        {
+            SysFault fault({Call::Close, native::DeviceError, "", 0, false, row.meanwhile});
+            EXPECT_TRUE(ThrowsIoError(
+                [&] {
+                    AppendFile file(path);
+                    file.Write(ours);
+                    file.Commit();
+                },
+                1117));
+        }
+        EXPECT_EQ(dir.Read("f.txt"), row.after);
+    }
 }
 
 }  // namespace

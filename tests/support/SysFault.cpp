@@ -38,7 +38,7 @@ void Install(std::vector<ActiveRule> chosen) {
 
 namespace sys_fault {
 
-std::optional<int> ErrorFor(SysFault::Call call, const std::string& path) {
+std::optional<Failure> FailureFor(SysFault::Call call, const std::string& path) {
     for (ActiveRule& r : rules) {
         if (r.rule.call != call) {
             continue;
@@ -54,7 +54,7 @@ std::optional<int> ErrorFor(SysFault::Call call, const std::string& path) {
         }
         r.fired = true;
         ++failures;
-        return r.rule.error;
+        return Failure{r.rule.error, r.rule.meanwhile};
     }
     return std::nullopt;
 }

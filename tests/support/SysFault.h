@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace woordreeks::testing {
@@ -25,6 +26,10 @@ class SysFault {
         std::string pathSuffix = {};  // only calls on a file whose path ends so; empty: any
         int skip = 0;                 // let this many matching calls through first
         bool always = false;          // keep failing after the first failure
+        // Run each time the rule makes a call fail, just before it returns
+        // (for Close, once the file is let go): what another program might
+        // do in that moment.
+        std::function<void()> meanwhile = {};
     };
 
     // Throws std::logic_error while another SysFault lives.

@@ -2,6 +2,7 @@
 
 #include "support/SysFault.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -14,8 +15,15 @@ namespace woordreeks::testing::sys_fault {
 void InstallSeam();
 void RemoveSeam();
 
-// The error to fail this call on the file at path with, when a rule says so;
-// the failure is then counted.
-std::optional<int> ErrorFor(SysFault::Call call, const std::string& path);
+// How a call is to fail: with the system's error number error, after
+// meanwhile has run.
+struct Failure {
+    int error;
+    std::function<void()> meanwhile;
+};
+
+// How this call on the file at path is to fail, when a rule says so; the
+// failure is then counted.
+std::optional<Failure> FailureFor(SysFault::Call call, const std::string& path);
 
 }  // namespace woordreeks::testing::sys_fault

@@ -17,11 +17,9 @@
 #include <array>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
-#include <utility>
 
 namespace woordreeks {
 namespace {
@@ -302,72 +300,6 @@ TEST(PosixFileTest, InterruptedStatSeekAndCutAreRepeatedToo) {
         EXPECT_EQ(fault.Failures(), 2);
     }
     EXPECT_EQ(dir.Read("f.txt"), "abc");
-}
-
-// Makes the next close report a failure after the descriptor is really gone,
-// and runs action in that moment: what another program might do just then.
-class FailingCloseThen {
-  public:
-    explicit FailingCloseThen(std::function<void()> action) : calls_(sys::RealCalls()) {
-        pending = std::move(action);
-        sys::calls.close = &Close;
-    }
-    ~FailingCloseThen() { pending = nullptr; }
-    FailingCloseThen(const FailingCloseThen&) = delete;
-    FailingCloseThen& operator=(const FailingCloseThen&) = delete;
-
-  private:
-    static int Close(int fd) {
-        int result = sys::RealCalls().close(fd);
-        if (!pending) {
-            return result;
-        }
-        std::exchange(pending, nullptr)();
-        errno = EIO;
-        return -1;
-    }
-    static inline std::function<void()> pending;
-    sys::ScopedCalls calls_;
-};
-
-TEST(PosixFileTest, TheCutAfterAFailedCloseSparesBytesThatAreNotOurs) {
-    TempDir dir;
-    const std::string path = dir.File("f.txt");
-    const std::string before = "12,13,\r\n";
-    const std::string ours = "52,47,\r\n";
-    const std::string replacement(before.size() + ours.size(), 'N');
-    struct Row {
-        const char* name;
-        std::function<void()> meanwhile;
-        std::string after;
-    };
-    const Row rows[] = {
-        {"another program appended",
-         [&] { std::ofstream(path, std::ios::binary | std::ios::app) << "THEIRS"; },
-         before + ours + "THEIRS"},
-        // Of just the size ours would have, so that only its identity tells.
-        {"the file was replaced",
-         [&] {
-             dir.Write("new.txt", replacement);
-             std::filesystem::rename(dir.File("new.txt"), path);
-         },
-         replacement},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        dir.Write("f.txt", before);
-        {
-            FailingCloseThen fault(row.meanwhile);
-            EXPECT_TRUE(ThrowsIoError(
-                [&] {
-                    AppendFile file(path);
-                    file.Write(ours);
-                    file.Commit();
-                },
-                1117));
-        }
-        EXPECT_EQ(dir.Read("f.txt"), row.after);
-    }
 }
 
 // Another program's ordinary record lock on the file, held by a child process

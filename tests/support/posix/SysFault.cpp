@@ -20,13 +20,21 @@ std::string PathOf(int fd) {
     return it == pathOfFd.end() ? std::string() : it->second;
 }
 
-// Whether the call on this file is to fail; errno is then set.
-bool Fails(Call call, const std::string& path) {
-    std::optional<int> error = ErrorFor(call, path);
-    if (error) {
-        errno = *error;
+// Fails a call as failure says: runs what happens meanwhile, then sets errno.
+void Fail(const Failure& failure) {
+    if (failure.meanwhile) {
+        failure.meanwhile();
     }
-    return error.has_value();
+    errno = failure.error;
+}
+
+// Whether the call on this file is to fail; if so it has.
+bool Fails(Call call, const std::string& path) {
+    std::optional<Failure> failure = FailureFor(call, path);
+    if (failure) {
+        Fail(*failure);
+    }
+    return failure.has_value();
 }
 
 // Looked up at each call, never cached at start-up, so the order in which
@@ -55,13 +63,12 @@ ssize_t FaultyWrite(int fd, const void* buf, size_t count) {
     return Fails(Call::Write, PathOf(fd)) ? -1 : Real().write(fd, buf, count);
 }
 int FaultyClose(int fd) {
-    bool fail = Fails(Call::Close, PathOf(fd));
+    std::optional<Failure> failure = FailureFor(Call::Close, PathOf(fd));
     pathOfFd.erase(fd);
     // Linux releases the descriptor even when close reports an error.
-    const int saved = errno;
     int result = Real().close(fd);
-    if (fail) {
-        errno = saved;
+    if (failure) {
+        Fail(*failure);
         return -1;
     }
     return result;

@@ -30,14 +30,22 @@ std::string PathOf(HANDLE handle) {
     return it == pathOfHandle.end() ? std::string() : it->second;
 }
 
-// Whether the call on this file is to fail; the thread's last error is then
-// set, as a failing Windows call leaves it.
-bool Fails(Call call, const std::string& path) {
-    std::optional<int> error = ErrorFor(call, path);
-    if (error) {
-        ::SetLastError(static_cast<DWORD>(*error));
+// Fails a call as failure says: runs what happens meanwhile, then sets the
+// thread's last error, as a failing Windows call leaves it.
+void Fail(const Failure& failure) {
+    if (failure.meanwhile) {
+        failure.meanwhile();
     }
-    return error.has_value();
+    ::SetLastError(static_cast<DWORD>(failure.error));
+}
+
+// Whether the call on this file is to fail; if so it has.
+bool Fails(Call call, const std::string& path) {
+    std::optional<Failure> failure = FailureFor(call, path);
+    if (failure) {
+        Fail(*failure);
+    }
+    return failure.has_value();
 }
 
 const win32::Calls& Real() {
@@ -81,14 +89,13 @@ BOOL WINAPI FaultyFlushFileBuffers(HANDLE file) {
     return Fails(Call::Fsync, PathOf(file)) ? FALSE : Real().flushFileBuffers(file);
 }
 BOOL WINAPI FaultyCloseHandle(HANDLE file) {
-    const bool fail = Fails(Call::Close, PathOf(file));
+    std::optional<Failure> failure = FailureFor(Call::Close, PathOf(file));
     pathOfHandle.erase(file);
     // The handle is let go even when the close is to report a failure, as a
     // close that fails after its work (a late write error) leaves it.
-    const DWORD saved = ::GetLastError();
     const BOOL closed = Real().closeHandle(file);
-    if (fail) {
-        ::SetLastError(saved);
+    if (failure) {
+        Fail(*failure);
         return FALSE;
     }
     return closed;
