@@ -3,6 +3,7 @@
 #include "platform/ByteSource.h"
 #include "platform/File.h"
 #include "results/SaveSheetFixture.h"
+#include "support/FileCallLog.h"
 #include "support/IoErrorMatchers.h"
 #include "support/NativeErrors.h"
 #include "support/SysFault.h"
@@ -278,6 +279,20 @@ TEST_F(SaveSheetTest, ARepeatedFailureAtTheRecordStillWritesOneLine) {
     }
     EXPECT_TRUE(Press());
     ExpectSavedOnce();
+}
+
+TEST_F(SaveSheetTest, FilesAreOpenedFlushedAndClosedInTheirOrder) {
+    FileCallLog log;
+    EXPECT_TRUE(Press());
+    // The key is read and let go before a result file is touched; the results
+    // line is on the disk and its file closed before the participant record
+    // file is opened to be appended to.
+    const std::vector<std::string> expected = {
+        "open corword.txt",  "close corword.txt", "open ketres.txt",   "open vketres.txt",
+        "flush ketres.txt",  "close ketres.txt",  "close vketres.txt", "open vketres.txt",
+        "flush vketres.txt", "close vketres.txt",
+    };
+    EXPECT_EQ(log.Entries(), expected);
 }
 
 }  // namespace

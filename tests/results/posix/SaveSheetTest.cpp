@@ -14,10 +14,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace woordreeks {
 namespace {
@@ -89,60 +87,6 @@ TEST_F(PosixSaveSheetTest, AFileSystemThatCannotLockStillSaves) {
         EXPECT_EQ(fault.Failures(), 4) << "one lock per open";
         ExpectSavedOnce();
     }
-}
-
-// Records the opens, flushes and closes of the file layer, by file name,
-// while it lives.
-class FileOperationLog {
-  public:
-    FileOperationLog() : calls_(Logging()) {
-        entries.clear();
-        nameOf.clear();
-    }
-    FileOperationLog(const FileOperationLog&) = delete;
-    FileOperationLog& operator=(const FileOperationLog&) = delete;
-
-    const std::vector<std::string>& Entries() const { return entries; }
-
-  private:
-    static sys::Calls Logging() {
-        sys::Calls calls = sys::RealCalls();
-        calls.open = &Open;
-        calls.fsync = &Fsync;
-        calls.close = &Close;
-        return calls;
-    }
-    static int Open(const char* path, int flags) {
-        int fd = sys::RealCalls().open(path, flags);
-        nameOf[fd] = std::filesystem::path(path).filename().string();
-        entries.push_back("open " + nameOf[fd]);
-        return fd;
-    }
-    static int Fsync(int fd) {
-        entries.push_back("flush " + nameOf[fd]);
-        return sys::RealCalls().fsync(fd);
-    }
-    static int Close(int fd) {
-        entries.push_back("close " + nameOf[fd]);
-        return sys::RealCalls().close(fd);
-    }
-    static inline std::vector<std::string> entries;
-    static inline std::map<int, std::string> nameOf;
-    sys::ScopedCalls calls_;
-};
-
-TEST_F(PosixSaveSheetTest, FilesAreOpenedFlushedAndClosedInTheirOrder) {
-    FileOperationLog log;
-    EXPECT_TRUE(Press());
-    // The key is read and let go before a result file is touched; the results
-    // line is on the disk and its file closed before the participant record
-    // file is opened to be appended to.
-    const std::vector<std::string> expected = {
-        "open corword.txt",  "close corword.txt", "open ketres.txt",   "open vketres.txt",
-        "flush ketres.txt",  "close ketres.txt",  "close vketres.txt", "open vketres.txt",
-        "flush vketres.txt", "close vketres.txt",
-    };
-    EXPECT_EQ(log.Entries(), expected);
 }
 
 // Runs one press in a child process that dies, as in a crash or a power cut,
