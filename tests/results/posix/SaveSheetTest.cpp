@@ -23,9 +23,8 @@ namespace {
 using namespace testing;
 using Call = SysFault::Call;
 
-// The faults of the save that only the POSIX system-call seam can make (locks,
-// a crash in a child process, the order of the calls), and files that only a
-// POSIX system has.
+// The faults of the save that only the POSIX system-call seam can make (locks
+// and a crash in a child process), and files that only a POSIX system has.
 using PosixSaveSheetTest = SaveSheetTest;
 
 TEST_F(PosixSaveSheetTest, AnythingButARegularFileIsRefusedAtOnceAndChangesNothing) {
