@@ -61,7 +61,16 @@ HANDLE OpenShared(const std::string& path, DWORD access, BY_HANDLE_FILE_INFORMAT
     if (handle == INVALID_HANDLE_VALUE) {
         throw LastError();
     }
-    if (win32::calls.getFileType(handle) != FILE_TYPE_DISK) {
+    // FILE_TYPE_UNKNOWN is also what a failing GetFileType gives; only the
+    // last error tells that from a handle of no known type.
+    ::SetLastError(NO_ERROR);
+    const DWORD type = win32::calls.getFileType(handle);
+    if (type == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR) {
+        IoError error = LastError();
+        CloseQuietly(handle);
+        throw error;
+    }
+    if (type != FILE_TYPE_DISK) {
         CloseQuietly(handle);
         throw IoError(io_code::AccessDenied);
     }

@@ -4,12 +4,12 @@
 #include "platform/ByteSource.h"
 #include "platform/File.h"
 #include "platform/IoError.h"
+#include "support/NativeErrors.h"
+#include "support/SysFault.h"
 #include "support/TempDir.h"
-#include "support/posix/SysFault.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,6 +20,7 @@ namespace woordreeks {
 namespace {
 
 using namespace std::string_view_literals;
+namespace native = testing::native;
 using testing::SysFault;
 using testing::TempDir;
 
@@ -219,14 +220,16 @@ TEST(LoadAnswerKeyTest, FailuresCarryTheirCodeAndReleaseTheFile) {
     const Row rows[] = {
         {"missing file", "corword.txt", false, std::nullopt, 2, "File not found"},
         {"folder in its place", "folder", false, std::nullopt, 5, "File access denied"},
-        {"path through a missing folder", "missing/corword.txt", false, std::nullopt, 2,
-         "File not found"},
+        {"path through a missing folder", "missing/corword.txt", false, std::nullopt,
+         native::MissingFolderCode, native::MissingFolderMessage},
         {"path through a regular file", "plain/corword.txt", false, std::nullopt, 3,
          "Invalid filename"},
         {"read fails", "corword.txt", true,
-         SysFault::Rule{SysFault::Call::Read, EIO, "corword.txt"}, 1117, "I/O error 1117"},
+         SysFault::Rule{SysFault::Call::Read, native::DeviceError, "corword.txt"}, 1117,
+         "I/O error 1117"},
         {"close fails", "corword.txt", true,
-         SysFault::Rule{SysFault::Call::Close, ENOSPC, "corword.txt"}, 112, "I/O error 112"},
+         SysFault::Rule{SysFault::Call::Close, native::DiskFull, "corword.txt"}, 112,
+         "I/O error 112"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -282,7 +285,7 @@ TEST(LoadAnswerKeyTest, StopsReadingAfterTheSixtiethWord) {
         SCOPED_TRACE(row.name);
         TempDir dir;
         dir.Write("corword.txt", row.file);
-        SysFault fault({SysFault::Call::Read, EIO, "corword.txt", 1});
+        SysFault fault({SysFault::Call::Read, native::DeviceError, "corword.txt", 1});
         if (row.fails) {
             try {
                 LoadAnswerKey(dir.File("corword.txt"));

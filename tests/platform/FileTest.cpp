@@ -2,25 +2,33 @@
 
 #include "platform/IoError.h"
 #include "support/IoErrorMatchers.h"
+#include "support/NativeErrors.h"
 #include "support/ReadAll.h"
+#include "support/SysFault.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 namespace woordreeks {
 namespace {
 
+namespace native = testing::native;
 using testing::ReadAll;
+using testing::SysFault;
 using testing::TempDir;
 using testing::ThrowsIoError;
+using Call = SysFault::Call;
 
 TEST(FileTest, AMissingFileOrAFolderIsNoFileToOpen) {
     TempDir dir;
     std::filesystem::create_directory(dir.File("folder"));
+    dir.Write("plain.txt", "x");
     struct Row {
         const char* name;
         std::string path;
@@ -28,6 +36,8 @@ TEST(FileTest, AMissingFileOrAFolderIsNoFileToOpen) {
     };
     const Row rows[] = {
         {"missing file", dir.File("missing.txt"), 2},
+        {"missing folder on the path", dir.File("nofolder/file.txt"), native::MissingFolderCode},
+        {"a file used as a folder", dir.File("plain.txt/file.txt"), 3},
         {"a folder", dir.File("folder"), 5},
     };
     for (const Row& row : rows) {
@@ -108,6 +118,167 @@ TEST(FileTest, OpensOfOneFileShareReadingButNotWriting) {
         writer.Commit();
         ReadFile reader(path);
         reader.Close();
+    }
+}
+
+TEST(FileTest, OpenFailuresThroughTheSeam) {
+    TempDir dir;
+    dir.Write("f.txt", "x");
+    struct Row {
+        const char* name;
+        SysFault::Rule rule;
+        int code;
+    };
+    const Row rows[] = {
+        {"no right to open", {Call::Open, native::AccessDenied}, 5},
+        {"too many open files", {Call::Open, native::TooManyOpenFiles}, 4},
+        {"the first look at the open file fails", {Call::Fstat, native::DeviceError}, 1117},
+        // After the lock on POSIX; the identity of the file on Windows.
+        {"the second look at the open file fails", {Call::Fstat, native::DeviceError, "", 1}, 1117},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        {
+            SysFault fault(row.rule);
+            EXPECT_TRUE(ThrowsIoError([&] { ReadFile file(dir.File("f.txt")); }, row.code));
+            EXPECT_EQ(fault.Failures(), 1);
+        }
+        {
+            SysFault fault(row.rule);
+            EXPECT_TRUE(ThrowsIoError([&] { AppendFile file(dir.File("f.txt")); }, row.code));
+            EXPECT_EQ(fault.Failures(), 1);
+        }
+        // Nothing stays held by a failed open.
+        AppendFile after(dir.File("f.txt"));
+        after.Commit();
+    }
+}
+
+TEST(FileTest, ReadRewindAndCloseFailuresAreReported) {
+    TempDir dir;
+    dir.Write("f.txt", "abc");
+    {
+        SysFault fault({Call::Read, native::DeviceError});
+        ReadFile file(dir.File("f.txt"));
+        std::array<char, 8> buf{};
+        EXPECT_TRUE(ThrowsIoError([&] { file.ReadSome(buf); }, 1117));
+    }
+    {
+        SysFault fault({Call::Lseek, native::DeviceError});
+        ReadFile file(dir.File("f.txt"));
+        EXPECT_TRUE(ThrowsIoError([&] { file.Rewind(); }, 1117));
+    }
+    {
+        SysFault fault({Call::Close, native::DeviceError});
+        ReadFile file(dir.File("f.txt"));
+        EXPECT_TRUE(ThrowsIoError([&] { file.Close(); }, 1117));
+    }
+    // None of them left the file held.
+    AppendFile after(dir.File("f.txt"));
+    after.Commit();
+}
+
+TEST(FileTest, AnAppendIsAllOrNothing) {
+    TempDir dir;
+    const std::string before = "12,13,\r\n";
+    const std::string big(200 * 1024, 'b');  // forces writes before Commit
+    struct Row {
+        const char* name;
+        SysFault::Rule rule;
+        int code;
+    };
+    const Row rows[] = {
+        {"disk full at the first write", {Call::Write, native::DiskFull}, 112},
+        {"disk full after part was written", {Call::Write, native::DiskFull, "", 1}, 112},
+        {"device error at the flush", {Call::Fsync, native::DeviceError}, 1117},
+        {"device error at the close", {Call::Close, native::DeviceError}, 1117},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        dir.Write("f.txt", before);
+        {
+            SysFault fault(row.rule);
+            EXPECT_TRUE(ThrowsIoError(
+                [&] {
+                    AppendFile file(dir.File("f.txt"));
+                    file.Write(big);
+                    file.Write("tail");
+                    file.Commit();
+                },
+                row.code));
+            EXPECT_EQ(fault.Failures(), 1);
+        }
+        EXPECT_EQ(dir.Read("f.txt"), before);
+        AppendFile again(dir.File("f.txt"));  // released: a new open succeeds
+        again.Commit();
+    }
+}
+
+TEST(FileTest, AFailedCutNeverHidesTheOriginalError) {
+    TempDir dir;
+    dir.Write("f.txt", "x");
+    SysFault fault({Call::Fsync, native::DeviceError},
+                   {Call::Ftruncate, native::AccessDenied, "", 0, true});
+    EXPECT_TRUE(ThrowsIoError(
+        [&] {
+            AppendFile file(dir.File("f.txt"));
+            file.Write("y");
+            file.Commit();
+        },
+        1117));
+    EXPECT_EQ(fault.Failures(), 2) << "the cut was tried";
+}
+
+TEST(FileTest, AFailedReadAtCutsBackAndReports) {
+    TempDir dir;
+    dir.Write("f.txt", "0123456789");
+    {
+        SysFault fault({Call::Pread, native::DeviceError});
+        AppendFile file(dir.File("f.txt"));
+        file.Write(std::string(100 * 1024, 'w'));  // out before the read
+        std::array<char, 4> buf{};
+        EXPECT_TRUE(ThrowsIoError([&] { file.ReadAt(0, buf); }, 1117));
+    }
+    EXPECT_EQ(dir.Read("f.txt"), "0123456789");
+}
+
+TEST(FileTest, TheCutAfterAFailedCloseSparesBytesThatAreNotOurs) {
+    TempDir dir;
+    const std::string path = dir.File("f.txt");
+    const std::string before = "12,13,\r\n";
+    const std::string ours = "52,47,\r\n";
+    const std::string replacement(before.size() + ours.size(), 'N');
+    struct Row {
+        const char* name;
+        std::function<void()> meanwhile;
+        std::string after;
+    };
+    const Row rows[] = {
+        {"another program appended",
+         [&] { std::ofstream(path, std::ios::binary | std::ios::app) << "THEIRS"; },
+         before + ours + "THEIRS"},
+        // Of just the size ours would have, so that only its identity tells.
+        {"the file was replaced",
+         [&] {
+             dir.Write("new.txt", replacement);
+             std::filesystem::rename(dir.File("new.txt"), path);
+         },
+         replacement},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        dir.Write("f.txt", before);
+        {
+            SysFault fault({Call::Close, native::DeviceError, "", 0, false, row.meanwhile});
+            EXPECT_TRUE(ThrowsIoError(
+                [&] {
+                    AppendFile file(path);
+                    file.Write(ours);
+                    file.Commit();
+                },
+                1117));
+        }
+        EXPECT_EQ(dir.Read("f.txt"), row.after);
     }
 }
 

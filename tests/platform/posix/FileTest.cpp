@@ -4,9 +4,9 @@
 #include "platform/posix/Sys.h"
 #include "support/IoErrorMatchers.h"
 #include "support/ReadAll.h"
+#include "support/SysFault.h"
 #include "support/TempDir.h"
 #include "support/posix/SpecialFiles.h"
-#include "support/posix/SysFault.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -17,11 +17,9 @@
 #include <array>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
-#include <utility>
 
 namespace woordreeks {
 namespace {
@@ -34,7 +32,6 @@ using Call = SysFault::Call;
 
 TEST(PosixFileTest, OpenFailuresFromRealConditions) {
     TempDir dir;
-    dir.Write("plain.txt", "x");
     std::filesystem::create_symlink(dir.File("loop"), dir.File("loop"));
     testing::MakeFifo(dir.File("fifo"));
     testing::MakeSocket(dir.File("socket"));
@@ -47,8 +44,6 @@ TEST(PosixFileTest, OpenFailuresFromRealConditions) {
         int code;
     };
     const Row rows[] = {
-        {"missing folder on the path", dir.File("nofolder/file.txt"), 2},
-        {"a file used as a folder", dir.File("plain.txt/file.txt"), 3},
         {"a name that is too long", dir.File(std::string(300, 'n')), 3},
         {"a symlink loop", dir.File("loop"), 3},
         // Nothing but a regular file is opened, and none of these may block.
@@ -75,11 +70,8 @@ TEST(PosixFileTest, OpenFailuresThroughTheSeam) {
         int code;
     };
     const Row rows[] = {
-        {"no right to open", Call::Open, EACCES, 5},
         {"read-only file system", Call::Open, EROFS, 5},
-        {"too many open files", Call::Open, EMFILE, 4},
         {"too many in the system", Call::Open, ENFILE, 4},
-        {"stat fails", Call::Fstat, EIO, 1117},
         {"lock refused by a record lock", Call::Lock, EACCES, 32},
         {"lock held elsewhere", Call::Lock, EAGAIN, 32},
         {"lock fails otherwise", Call::Lock, ENOMEM, ENOMEM},
@@ -183,71 +175,6 @@ TEST(PosixFileTest, TheCutBackKeepsWhatOthersAppendedBeforeTheLock) {
     EXPECT_EQ(dir.Read("f.txt"), "OLD\r\nFOREIGN\r\n");
 }
 
-TEST(PosixFileTest, ReadAndCloseFailuresAreReported) {
-    TempDir dir;
-    dir.Write("f.txt", "abc");
-    {
-        SysFault fault({Call::Read, EIO});
-        ReadFile file(dir.File("f.txt"));
-        std::array<char, 8> buf{};
-        EXPECT_TRUE(ThrowsIoError([&] { file.ReadSome(buf); }, 1117));
-    }
-    {
-        SysFault fault({Call::Close, EIO});
-        ReadFile file(dir.File("f.txt"));
-        EXPECT_TRUE(ThrowsIoError([&] { file.Close(); }, 1117));
-    }
-}
-
-TEST(PosixFileTest, AnAppendIsAllOrNothing) {
-    TempDir dir;
-    const std::string before = "12,13,\r\n";
-    const std::string big(200 * 1024, 'b');  // forces writes before Commit
-    struct Row {
-        const char* name;
-        SysFault::Rule rule;
-        int code;
-    };
-    const Row rows[] = {
-        {"disk full at the first write", {Call::Write, ENOSPC}, 112},
-        {"disk full after part was written", {Call::Write, ENOSPC, "", 1}, 112},
-        {"device error at the flush", {Call::Fsync, EIO}, 1117},
-        {"device error at the close", {Call::Close, EIO}, 1117},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        dir.Write("f.txt", before);
-        {
-            SysFault fault(row.rule);
-            EXPECT_TRUE(ThrowsIoError(
-                [&] {
-                    AppendFile file(dir.File("f.txt"));
-                    file.Write(big);
-                    file.Write("tail");
-                    file.Commit();
-                },
-                row.code));
-            EXPECT_EQ(fault.Failures(), 1);
-        }
-        EXPECT_EQ(dir.Read("f.txt"), before);
-        AppendFile again(dir.File("f.txt"));  // released: a new open succeeds
-        again.Commit();
-    }
-}
-
-TEST(PosixFileTest, AFailedCutNeverHidesTheOriginalError) {
-    TempDir dir;
-    dir.Write("f.txt", "x");
-    SysFault fault({Call::Fsync, EIO}, {Call::Ftruncate, EPERM, "", 0, true});
-    EXPECT_TRUE(ThrowsIoError(
-        [&] {
-            AppendFile file(dir.File("f.txt"));
-            file.Write("y");
-            file.Commit();
-        },
-        1117));
-}
-
 TEST(PosixFileTest, AFileSystemThatCannotLockIsUsedUnlocked) {
     TempDir dir;
     const std::string path = dir.File("f.txt");
@@ -271,19 +198,6 @@ TEST(PosixFileTest, AFileSystemThatCannotLockIsUsedUnlocked) {
         EXPECT_EQ(dir.Read("f.txt"), "abcd");
         EXPECT_GT(fault.Failures(), 0);
     }
-}
-
-TEST(PosixFileTest, AFailedReadAtCutsBackAndReports) {
-    TempDir dir;
-    dir.Write("f.txt", "0123456789");
-    {
-        SysFault fault({Call::Pread, EIO});
-        AppendFile file(dir.File("f.txt"));
-        file.Write(std::string(100 * 1024, 'w'));  // out before the read
-        std::array<char, 4> buf{};
-        EXPECT_TRUE(ThrowsIoError([&] { file.ReadAt(0, buf); }, 1117));
-    }
-    EXPECT_EQ(dir.Read("f.txt"), "0123456789");
 }
 
 // How many descriptors this process holds open right now.
@@ -386,72 +300,6 @@ TEST(PosixFileTest, InterruptedStatSeekAndCutAreRepeatedToo) {
         EXPECT_EQ(fault.Failures(), 2);
     }
     EXPECT_EQ(dir.Read("f.txt"), "abc");
-}
-
-// Makes the next close report a failure after the descriptor is really gone,
-// and runs action in that moment: what another program might do just then.
-class FailingCloseThen {
-  public:
-    explicit FailingCloseThen(std::function<void()> action) : calls_(sys::RealCalls()) {
-        pending = std::move(action);
-        sys::calls.close = &Close;
-    }
-    ~FailingCloseThen() { pending = nullptr; }
-    FailingCloseThen(const FailingCloseThen&) = delete;
-    FailingCloseThen& operator=(const FailingCloseThen&) = delete;
-
-  private:
-    static int Close(int fd) {
-        int result = sys::RealCalls().close(fd);
-        if (!pending) {
-            return result;
-        }
-        std::exchange(pending, nullptr)();
-        errno = EIO;
-        return -1;
-    }
-    static inline std::function<void()> pending;
-    sys::ScopedCalls calls_;
-};
-
-TEST(PosixFileTest, TheCutAfterAFailedCloseSparesBytesThatAreNotOurs) {
-    TempDir dir;
-    const std::string path = dir.File("f.txt");
-    const std::string before = "12,13,\r\n";
-    const std::string ours = "52,47,\r\n";
-    const std::string replacement(before.size() + ours.size(), 'N');
-    struct Row {
-        const char* name;
-        std::function<void()> meanwhile;
-        std::string after;
-    };
-    const Row rows[] = {
-        {"another program appended",
-         [&] { std::ofstream(path, std::ios::binary | std::ios::app) << "THEIRS"; },
-         before + ours + "THEIRS"},
-        // Of just the size ours would have, so that only its identity tells.
-        {"the file was replaced",
-         [&] {
-             dir.Write("new.txt", replacement);
-             std::filesystem::rename(dir.File("new.txt"), path);
-         },
-         replacement},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        dir.Write("f.txt", before);
-        {
-            FailingCloseThen fault(row.meanwhile);
-            EXPECT_TRUE(ThrowsIoError(
-                [&] {
-                    AppendFile file(path);
-                    file.Write(ours);
-                    file.Commit();
-                },
-                1117));
-        }
-        EXPECT_EQ(dir.Read("f.txt"), row.after);
-    }
 }
 
 // Another program's ordinary record lock on the file, held by a child process

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace woordreeks::testing {
+
+// Records the opens, flushes and closes of the file layer while it lives, as
+// "open corword.txt", "flush ketres.txt", "close ketres.txt": the system
+// calls that do those jobs (open, fsync, close; CreateFileW,
+// FlushFileBuffers, CloseHandle), by the file's name without its folder. It
+// swaps the same table of calls as SysFault: never both at once.
+class FileCallLog {
+  public:
+    FileCallLog();
+    ~FileCallLog();
+    FileCallLog(const FileCallLog&) = delete;
+    FileCallLog& operator=(const FileCallLog&) = delete;
+
+    const std::vector<std::string>& Entries() const;
+};
+
+}  // namespace woordreeks::testing

@@ -1,0 +1,18 @@
+#include "support/NativeErrors.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+namespace woordreeks::testing::native {
+
+const int DeviceError = ERROR_IO_DEVICE;
+const int DiskFull = ERROR_DISK_FULL;
+const int AccessDenied = ERROR_ACCESS_DENIED;
+const int TooManyOpenFiles = ERROR_TOO_MANY_OPEN_FILES;
+
+const int MissingFolderCode = ERROR_PATH_NOT_FOUND;
+const char* const MissingFolderMessage = "Invalid filename";
+
+}  // namespace woordreeks::testing::native
