@@ -447,8 +447,11 @@ int main(int argc, char** argv) {
     }
 
     for (int round = 0; round < rounds; ++round) {
-        // In turns, so that a slow spell of the machine hits all alike.
-        for (Program& program : programs) {
+        // In turns, so that a slow spell of the machine hits all alike, and
+        // each round starting with the next program, so that none always
+        // follows the same one.
+        for (std::size_t turn = 0; turn < programs.size(); ++turn) {
+            Program& program = programs[(turn + static_cast<std::size_t>(round)) % programs.size()];
             const Sample sample = Measure(screen, program, folder);
             program.mappedMs.push_back(sample.mappedMs);
             if (sample.paintedMs >= 0) {
