@@ -1,11 +1,14 @@
-#include "ui/ErrorDisplay.h"
+#include "platform/EndOfSession.h"
+#include "ui/Application.h"
 #include "ui/Program.h"
 
 int main(int argc, char** argv) {
-    EndWithStatusZeroWhateverEndsIt();
-    CatchTerminationSignals();
-    TApplication app(argc, argv);
-    RunProgram();
+    woordreeks::EndWithStatusZeroWhateverEndsIt();
+    woordreeks::CatchEndOfSession();
+    woordreeks::Application app(argc, argv);
+    woordreeks::Program program;
+    program.Run();
+    woordreeks::EndedNormally();
     // Every way out of the event loop is a normal end.
     return 0;
 }

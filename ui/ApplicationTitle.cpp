@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+namespace woordreeks {
+
 QString ApplicationTitleFor(const QString& programPath) {
     const qsizetype slash = programPath.lastIndexOf(QLatin1Char('/'));
     QString name = programPath.mid(slash + 1);
@@ -21,3 +23,5 @@ QString ApplicationTitle() {
     // caption, and the captions must read "Woorden ingeven" alone.
     return QCoreApplication::applicationName();
 }
+
+}  // namespace woordreeks

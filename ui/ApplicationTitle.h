@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace woordreeks {
+
 // The application title for a program file: the directory dropped, the name
 // cut before its first ".", every character after the first in lower case
 // (the first keeps its case). An empty name, or one that starts with ".",
@@ -12,3 +14,5 @@ QString ApplicationTitleFor(const QString& programPath);
 // created: the caption of every error box and the name the desktop groups the
 // program's windows under.
 QString ApplicationTitle();
+
+}  // namespace woordreeks

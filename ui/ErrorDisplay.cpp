@@ -2,6 +2,7 @@
 
 #include "ui/ApplicationTitle.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
@@ -9,6 +10,8 @@
 #include <QWidget>
 
 #include <exception>
+
+namespace woordreeks {
 
 QString WithFullStop(const QString& message) {
     if (!message.isEmpty() && message.back().unicode() > u'.') {
@@ -62,18 +65,4 @@ void ShowCurrentFailure() noexcept {
     }
 }
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
-    setApplicationName(ApplicationTitleFor(applicationFilePath()));
-    setQuitOnLastWindowClosed(false);
-}
-
-bool TApplication::notify(QObject* receiver, QEvent* event) {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (...) {
-        ShowCurrentFailure();
-        // The event was dealt with, if only by reporting its failure; letting
-        // it travel on would run more of the handler chain that just failed.
-        return true;
-    }
-}
+}  // namespace woordreeks

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QApplication>
 #include <QString>
 
 #include <utility>
+
+namespace woordreeks {
 
 // The message with "." appended when it is not empty and its last character
 // has a code above that of "." (46); otherwise the message unchanged.
@@ -33,12 +34,4 @@ auto Guarded(Handler handler) {
     };
 }
 
-// The application object. It takes the application title from the program
-// file, keeps the event loop running when windows are hidden or closed (only
-// the main window's close ends it), and its notify is the outer net for
-// failures that an event handler let escape without a guard.
-class TApplication : public QApplication {
-  public:
-    TApplication(int& argc, char** argv);
-    bool notify(QObject* receiver, QEvent* event) override;
-};
+}  // namespace woordreeks

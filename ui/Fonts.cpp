@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace woordreeks {
+
 namespace {
 
 QFont FaceWithFallback(const QString& face, const QString& fallback, int pixelHeight, bool bold) {
@@ -25,3 +27,5 @@ QFont SerifFont(int pixelHeight, bool bold) {
     return FaceWithFallback(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
                             pixelHeight, bold);
 }
+
+}  // namespace woordreeks

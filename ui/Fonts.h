@@ -2,6 +2,8 @@
 
 #include <QFont>
 
+namespace woordreeks {
+
 // The faces the screens ask for, at a character height in device-independent
 // pixels. When the face itself is not installed, a fixed close face is taken
 // instead of whatever the system's own fallback would pick: Liberation Sans
@@ -10,3 +12,5 @@
 // the metric-compatible Liberation Serif for "Times New Roman".
 QFont SansFont(int pixelHeight, bool bold = false);   // "MS Sans Serif"
 QFont SerifFont(int pixelHeight, bool bold = false);  // "Times New Roman"
+
+}  // namespace woordreeks

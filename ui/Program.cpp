@@ -1,119 +1,86 @@
 #include "ui/Program.h"
 
+#include "platform/EndOfSession.h"
+#include "ui/AnswerSheetWindow.h"
 #include "ui/ErrorDisplay.h"
-#include "ui/Unit2.h"
-#include "ui/insopscherm.h"
+#include "ui/InstructionsWindow.h"
 
 #include <QApplication>
-#include <QObject>
-#include <QSocketNotifier>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMetaObject>
 
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-
-#include <sys/socket.h>
-#include <unistd.h>
-
+namespace woordreeks {
 namespace {
 
-// The handler may only write a byte; the notifier on the other end does the
-// real work on the user-interface thread.
-int signalWriteEnd = -1;
-int signalReadEnd = -1;
-
-// Set once the event loop has ended the way the program means it to.
-bool endedNormally = false;
-
-void OnTerminationSignal(int) {
-    const int savedErrno = errno;
-    const char byte = 1;
-    // A full socket already holds a wake-up, so a failed write loses nothing.
-    [[maybe_unused]] const ssize_t written = ::write(signalWriteEnd, &byte, 1);
-    errno = savedErrno;
+// The quit request goes into the event queue, so the handler that closed the
+// main window runs to its end first.
+void RequestEndOfEventLoop() {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
-void DrainSignalSocket() {
-    char bytes[64];
-    while (::read(signalReadEnd, bytes, sizeof bytes) > 0) {
+}  // namespace
+
+Program::Program() : instructions_(std::make_unique<InstructionsWindow>()) {
+    connect(instructions_.get(), &InstructionsWindow::OkClicked, this,
+            Guarded([this] { ShowAnswerSheet(); }));
+    connect(instructions_.get(), &InstructionsWindow::CloseRequested, this,
+            [] { RequestEndOfEventLoop(); });
+    // The participant reads the instructions for seconds; the sheet is built
+    // in that time rather than before they can be read.
+    instructions_->installEventFilter(this);
+    instructions_->showMaximized();
+}
+
+Program::~Program() {
+    DestroyWindows();
+}
+
+void Program::Run() {
+    OnEndOfSession(this, Guarded([this] { CloseMainWindow(); }));
+    QApplication::exec();
+    DestroyWindows();
+}
+
+void Program::ShowAnswerSheet() {
+    instructions_->hide();
+    BuildAnswerSheet();
+    answerSheet_->showMaximized();
+    answerSheet_->raise();
+    answerSheet_->activateWindow();
+}
+
+bool Program::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == instructions_.get() && event->type() == QEvent::Paint) {
+        instructions_->removeEventFilter(this);
+        // Queued, so that it runs once this paint has reached the screen.
+        QMetaObject::invokeMethod(this, &Program::BuildAnswerSheet, Qt::QueuedConnection);
     }
+    return QObject::eventFilter(watched, event);
 }
 
-void CloseMainWindow() {
-    if (Form1 != nullptr) {
-        Form1->close();
+void Program::BuildAnswerSheet() {
+    if (answerSheet_ != nullptr || instructions_ == nullptr) {
+        return;
+    }
+    answerSheet_ = std::make_unique<AnswerSheetWindow>();
+    AnswerSheetWindow* sheet = answerSheet_.get();
+    connect(sheet, &AnswerSheetWindow::Saved, sheet, &AnswerSheetWindow::close);
+    connect(sheet, &AnswerSheetWindow::Closing, this, [this] { CloseMainWindow(); });
+}
+
+void Program::CloseMainWindow() {
+    if (instructions_ != nullptr) {
+        instructions_->close();
     } else {
         QCoreApplication::exit(0);
     }
 }
 
-}  // namespace
-
-void CreateWindows() {
-    Form1 = new TForm1;
-    Form1->showMaximized();
-    Form2 = new TForm2;
+void Program::DestroyWindows() {
+    answerSheet_.reset();
+    instructions_.reset();
 }
 
-void DestroyWindows() {
-    delete Form2;
-    Form2 = nullptr;
-    delete Form1;
-    Form1 = nullptr;
-}
-
-void CatchTerminationSignals() {
-    if (signalReadEnd >= 0) {
-        return;
-    }
-    int ends[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, ends) != 0) {
-        return;
-    }
-    signalWriteEnd = ends[0];
-    signalReadEnd = ends[1];
-
-    struct sigaction action = {};
-    action.sa_handler = OnTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int number : {SIGTERM, SIGHUP, SIGINT}) {
-        ::sigaction(number, &action, nullptr);
-    }
-}
-
-void EndOnTerminationSignals() {
-    static bool connected = false;
-    CatchTerminationSignals();
-    if (signalReadEnd < 0 || connected) {
-        return;
-    }
-    connected = true;
-    // A signal caught before this point waits in the socket and is taken as
-    // soon as the event loop runs.
-    auto* notifier = new QSocketNotifier(signalReadEnd, QSocketNotifier::Read, qApp);
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, Guarded([] {
-                         DrainSignalSocket();
-                         CloseMainWindow();
-                     }));
-}
-
-void EndWithStatusZeroWhateverEndsIt() {
-    // Qt leaves with exit(1) when the X server goes away, which is how a
-    // desktop session ends; that end is as normal as any other.
-    std::atexit([] {
-        if (!endedNormally) {
-            std::fflush(nullptr);
-            ::_exit(0);
-        }
-    });
-}
-
-void RunProgram() {
-    CreateWindows();
-    EndOnTerminationSignals();
-    QApplication::exec();
-    DestroyWindows();
-    endedNormally = true;
-}
+}  // namespace woordreeks

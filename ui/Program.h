@@ -1,31 +1,59 @@
 #pragma once
 
-// The flow of one run, from the first window to the end of the event loop.
-// Needs the application object (TApplication) to exist.
+#include <QObject>
 
-// Creates the instructions window Form1 (the main window), shows it
-// maximised, and then creates the answer sheet Form2, hidden.
-void CreateWindows();
+#include <memory>
 
-// Destroys both windows and clears Form1 and Form2.
-void DestroyWindows();
+class QEvent;
 
-// Catches SIGTERM, SIGHUP and SIGINT from the very start, before any window
-// exists; EndOnTerminationSignals later acts on what was caught. Needs no
-// application object.
-void CatchTerminationSignals();
+namespace woordreeks {
 
-// Makes every end of the process that does not come through RunProgram (Qt
-// itself leaves with exit(1) when the X server dies at log-off) end with
-// status 0. Call once, first thing in main.
-void EndWithStatusZeroWhateverEndsIt();
+class AnswerSheetWindow;
+class InstructionsWindow;
 
-// Makes SIGTERM, SIGHUP and SIGINT close the main window, which ends the
-// event loop like any other close, so the program exits normally and saves
-// nothing. Safe to call more than once. Where the system refuses the means
-// to do this, the signals keep their default effect.
-void EndOnTerminationSignals();
+// One run of the program, from the first window to the end of the event
+// loop: it creates both windows and connects them. "OK" on the instructions
+// hides them and shows the answer sheet; a successful save closes the sheet;
+// any close of the sheet closes the main window, the instructions; a close
+// of the main window, or the end of the session, ends the event loop. Needs
+// the application object (Application).
+class Program : public QObject {
+    Q_OBJECT
 
-// Creates the windows, runs the event loop until the main window is closed,
-// then destroys the windows. Opens no file.
-void RunProgram();
+  public:
+    // Creates the instructions window, the main window, and shows it
+    // maximised. The answer sheet is built, hidden, as soon as the
+    // instructions have been painted, or at "OK" if that comes first.
+    // Opens no file.
+    Program();
+    ~Program() override;
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Runs the event loop until the main window is closed or the session
+    // ends, then destroys both windows.
+    void Run();
+
+    // The windows; null once Run has ended, and the sheet until it is built.
+    InstructionsWindow* Instructions() const { return instructions_.get(); }
+    AnswerSheetWindow* AnswerSheet() const { return answerSheet_.get(); }
+
+    // What "OK" does: hides the instructions, then shows the answer sheet,
+    // maximised, in front and active, building it first if need be.
+    void ShowAnswerSheet();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void BuildAnswerSheet();
+    // Closes the main window, which ends the program; with none left, ends
+    // the event loop directly.
+    void CloseMainWindow();
+    void DestroyWindows();
+
+    std::unique_ptr<InstructionsWindow> instructions_;
+    std::unique_ptr<AnswerSheetWindow> answerSheet_;
+};
+
+}  // namespace woordreeks

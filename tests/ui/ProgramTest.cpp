@@ -1,12 +1,18 @@
-#include "GuiTestSupport.h"
 #include "platform/IoError.h"
+#include "support/GuiTestMain.h"
+#include "support/MessageBoxCatcher.h"
+#include "support/WorkFolder.h"
+#include "ui/AnswerSheetWindow.h"
+#include "ui/ErrorDisplay.h"
+#include "ui/InstructionsWindow.h"
 #include "ui/Program.h"
-#include "ui/Unit2.h"
-#include "ui/insopscherm.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -14,7 +20,9 @@
 
 #include <csignal>
 #include <functional>
+#include <memory>
 
+namespace woordreeks::testing {
 namespace {
 
 enum class Request {
@@ -29,27 +37,59 @@ enum class Request {
     TerminateWhileErrorBoxShows,
 };
 
-void ToAnswerSheet() {
-    Form1->Button1Click();
-}
+// Notes the first paint of the instructions window, and whether an answer
+// sheet existed by then.
+class PaintWatcher : public QObject {
+  public:
+    PaintWatcher() { QCoreApplication::instance()->installEventFilter(this); }
+    ~PaintWatcher() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    bool instructionsPainted = false;
+    bool sheetAtFirstPaint = false;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !instructionsPainted &&
+            watched->objectName() == QLatin1String("Form1")) {
+            instructionsPainted = true;
+            for (const QWidget* window : QApplication::topLevelWidgets()) {
+                sheetAtFirstPaint |= window->objectName() == QLatin1String("Form2");
+            }
+        }
+        return false;
+    }
+};
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Request)
+}  // namespace woordreeks::testing
 
-class ProgramFlowTest : public QObject {
+Q_DECLARE_METATYPE(woordreeks::testing::Request)
+
+namespace woordreeks::testing {
+
+class ProgramTest : public QObject {
     Q_OBJECT
 
   private:
     QTemporaryDir workDir_;
     QString previousDir_;
     bool timedOut_ = false;
+    std::unique_ptr<Program> program_;
+
+    InstructionsWindow* Form1() const { return program_->Instructions(); }
+    AnswerSheetWindow* Form2() const { return program_->AnswerSheet(); }
+    // "OK", as the participant presses it.
+    void ToAnswerSheet() const {
+        QTest::mouseClick(Form1()->findChild<QWidget*>(QStringLiteral("Button1")), Qt::LeftButton);
+    }
 
     // Runs the whole program, with action taken once the event loop runs.
     // Returns false when the program did not end by itself.
     // The program's signal handlers are set up inside, after QtTest's own.
     bool RunWith(const std::function<void()>& action) {
         timedOut_ = false;
+        program_ = std::make_unique<Program>();
         QTimer::singleShot(0, QCoreApplication::instance(), action);
         QTimer watchdog;
         watchdog.setSingleShot(true);
@@ -58,7 +98,7 @@ class ProgramFlowTest : public QObject {
             QCoreApplication::exit(1);
         });
         watchdog.start(10000);
-        RunProgram();
+        program_->Run();
         return !timedOut_;
     }
 
@@ -70,6 +110,7 @@ class ProgramFlowTest : public QObject {
     }
 
     void cleanup() {
+        program_.reset();
         QDir::setCurrent(previousDir_);
         QDir(workDir_.path()).removeRecursively();
         QDir().mkpath(workDir_.path());
@@ -79,9 +120,10 @@ class ProgramFlowTest : public QObject {
         bool instructionsShown = false;
         bool sheetHidden = false;
         QVERIFY(RunWith([&] {
-            instructionsShown = Form1->isVisible() && Form1->isMaximized();
-            sheetHidden = Form2 != nullptr && !Form2->isVisible();
-            Form1->close();
+            instructionsShown = Form1()->isVisible() && Form1()->isMaximized();
+            sheetHidden =
+                QTest::qWaitFor([this] { return Form2() != nullptr; }) && !Form2()->isVisible();
+            Form1()->close();
         }));
         QVERIFY(instructionsShown);
         QVERIFY(sheetHidden);
@@ -107,31 +149,35 @@ class ProgramFlowTest : public QObject {
         QVERIFY(SeedWorkFiles(workDir_.path()));
         const auto before = DirContents(workDir_.path());
 
-        BoxWatcher watcher;
+        MessageBoxCatcher watcher;
         watcher.whileShown = [] { std::raise(SIGTERM); };
-        QPointer<TForm1> form1;
-        QPointer<TForm2> form2;
+        QPointer<InstructionsWindow> form1;
+        QPointer<AnswerSheetWindow> form2;
+        bool captured = false;
         const bool ended = RunWith([&] {
-            form1 = Form1;
-            form2 = Form2;
+            // The close comes while the sheet exists, hidden or not.
+            const bool built = QTest::qWaitFor([this] { return Form2() != nullptr; });
+            form1 = Form1();
+            form2 = Form2();
+            captured = built && !form1.isNull() && !form2.isNull();
             switch (request) {
                 case Request::DesktopClosesInstructions:
-                    Form1->windowHandle()->close();
+                    Form1()->windowHandle()->close();
                     break;
                 case Request::ProgramClosesInstructions:
-                    Form1->close();
+                    Form1()->close();
                     break;
                 case Request::DesktopClosesAnswerSheet:
                     ToAnswerSheet();
-                    Form2->windowHandle()->close();
+                    Form2()->windowHandle()->close();
                     break;
                 case Request::ProgramClosesAnswerSheet:
                     ToAnswerSheet();
-                    Form2->close();
+                    Form2()->close();
                     break;
                 case Request::DesktopClosesHiddenMainWindow:
                     ToAnswerSheet();
-                    Form1->windowHandle()->close();
+                    Form1()->windowHandle()->close();
                     break;
                 case Request::TerminateOnInstructions:
                     std::raise(SIGTERM);
@@ -145,18 +191,52 @@ class ProgramFlowTest : public QObject {
                     break;
                 case Request::TerminateWhileErrorBoxShows:
                     ToAnswerSheet();
-                    Guarded([] { throw woordreeks::IoError(2); })();
+                    Guarded([] { throw IoError(2); })();
                     break;
             }
         });
 
         QVERIFY2(ended, "the event loop went on after the close request");
+        QVERIFY(captured);
         QVERIFY(form1.isNull());
         QVERIFY(form2.isNull());
-        QVERIFY(Form1 == nullptr);
-        QVERIFY(Form2 == nullptr);
+        QVERIFY(Form1() == nullptr);
+        QVERIFY(Form2() == nullptr);
         QCOMPARE(DirContents(workDir_.path()), before);
-        QCOMPARE(watcher.boxes.size(), request == Request::TerminateWhileErrorBoxShows ? 1 : 0);
+        QCOMPARE(watcher.Boxes().size(), request == Request::TerminateWhileErrorBoxShows ? 1 : 0);
+    }
+
+    void sheetIsBuiltHiddenOnceTheInstructionsArePainted() {
+        // Sees every paint before the window does, from the very first one.
+        PaintWatcher watcher;
+        program_ = std::make_unique<Program>();
+        QVERIFY(QTest::qWaitFor([this] { return Form2() != nullptr; }));
+        QVERIFY(watcher.instructionsPainted);
+        QVERIFY2(!watcher.sheetAtFirstPaint, "the sheet was built before the instructions showed");
+        QVERIFY(!Form2()->isVisible());
+        QVERIFY(Form1()->isVisible());
+    }
+
+    void okBeforeTheFirstPaintBuildsTheSheetAtOnce() {
+        program_ = std::make_unique<Program>();
+        QVERIFY(Form2() == nullptr);
+        Form1()->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+        QVERIFY(Form2() != nullptr);
+        QVERIFY(!Form1()->isVisible());
+        QVERIFY(Form2()->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(Form2()));
+        QCOMPARE(QApplication::focusWidget(),
+                 Form2()->findChild<QWidget*>(QStringLiteral("Edit1_1")));
+        // A build that a paint queued finds the sheet there.
+        const QPointer<AnswerSheetWindow> sheet = Form2();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(Form2(), sheet.data());
+        int sheets = 0;
+        for (const QWidget* window : QApplication::topLevelWidgets()) {
+            sheets += window->objectName() == QLatin1String("Form2") ? 1 : 0;
+        }
+        QCOMPARE(sheets, 1);
     }
 
     void hidingTheInstructionsDoesNotEndTheProgram() {
@@ -165,15 +245,17 @@ class ProgramFlowTest : public QObject {
         bool sheetStillShowing = false;
         QVERIFY(RunWith([&] {
             ToAnswerSheet();
-            QTimer::singleShot(200, Form2, [&] {
-                sheetStillShowing = Form2->isVisible() && !Form1->isVisible();
-                Form1->close();
+            QTimer::singleShot(200, Form2(), [&] {
+                sheetStillShowing = Form2()->isVisible() && !Form1()->isVisible();
+                Form1()->close();
             });
         }));
         QVERIFY(sheetStillShowing);
     }
 };
 
-WOORDREEKS_GUI_TEST_MAIN(ProgramFlowTest)
+}  // namespace woordreeks::testing
 
-#include "ProgramFlowTest.moc"
+WOORDREEKS_GUI_TEST_MAIN(woordreeks::testing::ProgramTest)
+
+#include "ProgramTest.moc"

@@ -1,7 +1,7 @@
-#include "GuiTestSupport.h"
+#include "support/GuiTestMain.h"
+#include "ui/AnswerSheetWindow.h"
+#include "ui/InstructionsWindow.h"
 #include "ui/Program.h"
-#include "ui/Unit2.h"
-#include "ui/insopscherm.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -17,6 +17,9 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <memory>
+
+namespace woordreeks::testing {
 namespace {
 
 const QStringList Lines{
@@ -46,38 +49,41 @@ const QStringList Lines{
     "Klik op de 'OK' knop hieronder om het formulier in te vullen.",
 };
 
-QListWidget* List() {
-    return Form1->findChild<QListWidget*>(QStringLiteral("ListBox1"));
-}
-
-QPushButton* OkButton() {
-    return Form1->findChild<QPushButton*>(QStringLiteral("Button1"));
-}
-
-bool LedOn() {
-    return !Form1->isVisible() && Form2->isVisible() && Form2->isMaximized();
-}
-
 }  // namespace
 
+// The instructions as the program shows them, with the answer sheet behind
+// "OK".
 class InstructionsWindowTest : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<Program> program_;
+
+    InstructionsWindow* Form1() const { return program_->Instructions(); }
+    AnswerSheetWindow* Form2() const { return program_->AnswerSheet(); }
+    QListWidget* List() const {
+        return Form1()->findChild<QListWidget*>(QStringLiteral("ListBox1"));
+    }
+    QPushButton* OkButton() const {
+        return Form1()->findChild<QPushButton*>(QStringLiteral("Button1"));
+    }
+    bool SheetShows() const { return Form2() != nullptr && Form2()->isVisible(); }
+    bool LedOn() const { return !Form1()->isVisible() && SheetShows() && Form2()->isMaximized(); }
+
   private Q_SLOTS:
     void init() {
-        CreateWindows();
-        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        program_ = std::make_unique<Program>();
+        QVERIFY(QTest::qWaitForWindowActive(Form1()));
     }
 
-    void cleanup() { DestroyWindows(); }
+    void cleanup() { program_.reset(); }
 
     void startsAsMaximisedMainWindowWithBareTitleBar() {
-        QCOMPARE(Form1->windowTitle(), QStringLiteral("Woorden ingeven"));
-        QVERIFY(Form1->isVisible());
-        QVERIFY(Form1->isMaximized());
-        QVERIFY(!Form2->isVisible());
+        QCOMPARE(Form1()->windowTitle(), QStringLiteral("Woorden ingeven"));
+        QVERIFY(Form1()->isVisible());
+        QVERIFY(Form1()->isMaximized());
+        QVERIFY(!SheetShows());
 
-        const Qt::WindowFlags flags = Form1->windowFlags();
+        const Qt::WindowFlags flags = Form1()->windowFlags();
         QVERIFY(flags.testFlag(Qt::Window));
         QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
         QVERIFY(flags.testFlag(Qt::WindowTitleHint));
@@ -87,7 +93,7 @@ class InstructionsWindowTest : public QObject {
             QVERIFY2(!flags.testFlag(absent), qPrintable(QString::number(absent, 16)));
         }
 
-        const QRect restored = Form1->normalGeometry();
+        const QRect restored = Form1()->normalGeometry();
         QCOMPARE(restored.size(), QSize(808, 580));
         QCOMPARE(restored.center(), QGuiApplication::primaryScreen()->availableGeometry().center());
     }
@@ -112,9 +118,9 @@ class InstructionsWindowTest : public QObject {
         QFETCH(int, pixelHeight);
         QFETCH(bool, bold);
 
-        auto* control = Form1->findChild<QWidget*>(name);
+        auto* control = Form1()->findChild<QWidget*>(name);
         QVERIFY(control != nullptr);
-        QCOMPARE(control->parentWidget(), Form1);
+        QCOMPARE(control->parentWidget(), Form1());
         QCOMPARE(control->pos(), rect.topLeft());
         if (auto* label = qobject_cast<QLabel*>(control)) {
             QCOMPARE(label->size(), label->sizeHint());
@@ -166,7 +172,7 @@ class InstructionsWindowTest : public QObject {
     void screenReaderNamesTheListAndTheButton() {
         QFETCH(QString, name);
         QFETCH(QString, spoken);
-        auto* control = Form1->findChild<QWidget*>(name);
+        auto* control = Form1()->findChild<QWidget*>(name);
         QVERIFY(control != nullptr);
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
         QVERIFY(accessible != nullptr);
@@ -174,12 +180,12 @@ class InstructionsWindowTest : public QObject {
     }
 
     void titleIsPureYellowOnButtonFace() {
-        const QImage window = Form1->grab().toImage();
-        const QColor buttonFace = Form1->palette().color(QPalette::Button);
+        const QImage window = Form1()->grab().toImage();
+        const QColor buttonFace = Form1()->palette().color(QPalette::Button);
         // A spot that no control covers shows the window's own background.
         QCOMPARE(window.pixelColor(20, 20), buttonFace);
 
-        auto* label = Form1->findChild<QLabel*>(QStringLiteral("Label1"));
+        auto* label = Form1()->findChild<QLabel*>(QStringLiteral("Label1"));
         const QImage title = label->grab().toImage();
         int yellow = 0;
         int other = 0;
@@ -200,11 +206,11 @@ class InstructionsWindowTest : public QObject {
 
     void focusStartsOnOkAndTabKeepsItThere() {
         QCOMPARE(QApplication::focusWidget(), OkButton());
-        QTest::keyClick(Form1->windowHandle(), Qt::Key_Tab);
+        QTest::keyClick(Form1()->windowHandle(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), OkButton());
-        QTest::keyClick(Form1->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::keyClick(Form1()->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), OkButton());
-        QVERIFY(Form1->isVisible());
+        QVERIFY(Form1()->isVisible());
     }
 
     void keyOnOkLeadsToTheAnswerSheet_data() {
@@ -216,16 +222,16 @@ class InstructionsWindowTest : public QObject {
 
     void keyOnOkLeadsToTheAnswerSheet() {
         QFETCH(int, key);
-        QTest::keyClick(Form1->windowHandle(), Qt::Key(key));
+        QTest::keyClick(Form1()->windowHandle(), Qt::Key(key));
         QVERIFY(LedOn());
-        QVERIFY(QTest::qWaitForWindowActive(Form2));
+        QVERIFY(QTest::qWaitForWindowActive(Form2()));
         // The answer sheet takes the typing in its first box at once.
         QWidget* focused = QApplication::focusWidget();
         QCOMPARE(focused != nullptr ? focused->objectName() : QString(), QStringLiteral("Edit1_1"));
         for (const char letter : {'h', 'o', 'n', 'd'}) {
-            QTest::keyClick(Form2->windowHandle(), letter);
+            QTest::keyClick(Form2()->windowHandle(), letter);
         }
-        QCOMPARE(Form2->findChild<QLineEdit*>(QStringLiteral("Edit1_1"))->text(),
+        QCOMPARE(Form2()->findChild<QLineEdit*>(QStringLiteral("Edit1_1"))->text(),
                  QStringLiteral("hond"));
     }
 
@@ -242,18 +248,20 @@ class InstructionsWindowTest : public QObject {
         QCOMPARE(list->selectedItems().size(), 1);
         QCOMPARE(list->selectedItems().front(), list->item(4));
 
-        QTest::keyClick(Form1->windowHandle(), Qt::Key_Return);
-        QTest::keyClick(Form1->windowHandle(), Qt::Key_Enter);
-        QVERIFY(Form1->isVisible());
-        QVERIFY(!Form2->isVisible());
+        QTest::keyClick(Form1()->windowHandle(), Qt::Key_Return);
+        QTest::keyClick(Form1()->windowHandle(), Qt::Key_Enter);
+        QVERIFY(Form1()->isVisible());
+        QVERIFY(!SheetShows());
 
-        QTest::keyClick(Form1->windowHandle(), Qt::Key_Tab);
+        QTest::keyClick(Form1()->windowHandle(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), OkButton());
-        QTest::keyClick(Form1->windowHandle(), Qt::Key_Return);
+        QTest::keyClick(Form1()->windowHandle(), Qt::Key_Return);
         QVERIFY(LedOn());
     }
 };
 
-WOORDREEKS_GUI_TEST_MAIN(InstructionsWindowTest)
+}  // namespace woordreeks::testing
+
+WOORDREEKS_GUI_TEST_MAIN(woordreeks::testing::InstructionsWindowTest)
 
 #include "InstructionsWindowTest.moc"

@@ -1,5 +1,7 @@
 #include "SheetFixture.h"
 
+#include "support/SheetData.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -12,30 +14,23 @@
 
 #include <vector>
 
-using sheettest::PressKey;
-using sheettest::Sheet;
-using sheettest::TypeText;
-
+namespace woordreeks::testing {
 namespace {
 
 // The boxes as the participant's sheet lists them: line by line, left to right.
 std::vector<QLineEdit*> BoxesInLineOrder(const Sheet& sheet) {
-    std::vector<QLineEdit*> boxes;
+    std::vector<QLineEdit*> boxes(90);
     for (int line = 1; line <= 15; ++line) {
         for (int box = 1; box <= 6; ++box) {
-            boxes.push_back(sheet.Box(line, box));
+            boxes[BoxIndex(line, box)] = sheet.Box(line, box);
         }
     }
     return boxes;
 }
 
-QString NameOf(const QWidget* widget) {
-    return widget == nullptr ? QStringLiteral("nothing") : widget->objectName();
-}
-
 }  // namespace
 
-class SheetKeyboardTest : public QObject {
+class AnswerSheetKeyboardTest : public QObject {
     Q_OBJECT
 
   private Q_SLOTS:
@@ -144,7 +139,7 @@ class SheetKeyboardTest : public QObject {
         QFETCH(int, key);
         QFETCH(int, caretAfter);
         Sheet sheet;
-        TForm2& form = sheet.Form();
+        AnswerSheetWindow& form = sheet.Form();
         // Small enough to scroll both ways, so that a key that scrolled the
         // window would show.
         form.setWindowState(Qt::WindowNoState);
@@ -275,5 +270,7 @@ class SheetKeyboardTest : public QObject {
     }
 };
 
-QTEST_MAIN(SheetKeyboardTest)
-#include "SheetKeyboardTest.moc"
+}  // namespace woordreeks::testing
+
+QTEST_MAIN(woordreeks::testing::AnswerSheetKeyboardTest)
+#include "AnswerSheetKeyboardTest.moc"

@@ -1,4 +1,5 @@
-#include "GuiTestSupport.h"
+#include "support/GuiTestMain.h"
+#include "support/WorkFolder.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -13,6 +14,9 @@
 #include <signal.h>
 #include <sys/types.h>
 
+#include <vector>
+
+namespace woordreeks::testing {
 namespace {
 
 // True once the process has a handler of its own for signalNumber, which the
@@ -35,19 +39,26 @@ bool CatchesSignal(qint64 pid, int signalNumber) {
 
 }  // namespace
 
-class SignalTest : public QObject {
+// The real program, ended by the system's requests to end while the
+// instructions show.
+class EndOfSessionTest : public QObject {
     Q_OBJECT
 
   private Q_SLOTS:
     void signalEndsTheProgramNormally_data() {
         QTest::addColumn<int>("signalNumber");
-        QTest::newRow("SIGTERM") << SIGTERM;
-        QTest::newRow("SIGHUP") << SIGHUP;
-        QTest::newRow("SIGINT") << SIGINT;
+        // Sent first, all at once: signals that must not end the program.
+        QTest::addColumn<std::vector<int>>("firstSignals");
+        QTest::newRow("SIGTERM") << SIGTERM << std::vector<int>{};
+        QTest::newRow("SIGHUP") << SIGHUP << std::vector<int>{};
+        QTest::newRow("SIGINT") << SIGINT << std::vector<int>{};
+        // What a write to a display connection that the server closed raises.
+        QTest::newRow("SIGPIPE, then SIGTERM") << SIGTERM << std::vector<int>{SIGPIPE};
     }
 
     void signalEndsTheProgramNormally() {
         QFETCH(int, signalNumber);
+        QFETCH(std::vector<int>, firstSignals);
         QTemporaryDir workDir;
         QVERIFY(workDir.isValid());
         QVERIFY(SeedWorkFiles(workDir.path()));
@@ -66,6 +77,9 @@ class SignalTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(
             CatchesSignal(pid, signalNumber) || program.state() == QProcess::NotRunning, 20000);
         QCOMPARE(program.state(), QProcess::Running);
+        for (const int number : firstSignals) {
+            QCOMPARE(::kill(static_cast<pid_t>(pid), number), 0);
+        }
         QCOMPARE(::kill(static_cast<pid_t>(pid), signalNumber), 0);
 
         QVERIFY(program.waitForFinished(20000));
@@ -76,6 +90,8 @@ class SignalTest : public QObject {
     }
 };
 
-WOORDREEKS_GUI_TEST_MAIN(SignalTest)
+}  // namespace woordreeks::testing
 
-#include "SignalTest.moc"
+WOORDREEKS_GUI_TEST_MAIN(woordreeks::testing::EndOfSessionTest)
+
+#include "EndOfSessionTest.moc"

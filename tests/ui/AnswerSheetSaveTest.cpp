@@ -1,6 +1,7 @@
 #include "SheetFixture.h"
 
-#include "ui/insopscherm.h"
+#include "support/MessageBoxCatcher.h"
+#include "support/SheetData.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -10,14 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 
-using sheettest::ExampleParticipant;
-using sheettest::ExampleResultsBefore;
-using sheettest::ExampleResultsLine;
-using sheettest::ExampleScoreLines;
-using sheettest::MessageBoxCatcher;
-using sheettest::PressKey;
-using sheettest::Sheet;
-
+namespace woordreeks::testing {
 namespace {
 
 // What a participant can see of every named control: shown or not, where,
@@ -58,38 +52,9 @@ void CheckConfirming(const Sheet& sheet) {
     QVERIFY(sheet.Widget(QStringLiteral("Button2"))->isVisible());
 }
 
-// Stands in for the main window: counts the close requests that reach it and
-// keeps them from ending anything.
-class MainWindowStandIn : public QObject {
-  public:
-    MainWindowStandIn() {
-        window_.installEventFilter(this);
-        Form1 = &window_;
-    }
-    ~MainWindowStandIn() override {
-        window_.removeEventFilter(this);
-        Form1 = nullptr;
-    }
-    int closes = 0;
-    bool sheetVisibleAtClose = false;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &window_ && event->type() == QEvent::Close) {
-            ++closes;
-            sheetVisibleAtClose = Form2 != nullptr && Form2->isVisible();
-            return true;
-        }
-        return false;
-    }
-
-  private:
-    TForm1 window_;
-};
-
 }  // namespace
 
-class SheetSaveTest : public QObject {
+class AnswerSheetSaveTest : public QObject {
     Q_OBJECT
 
   private Q_SLOTS:
@@ -119,10 +84,9 @@ class SheetSaveTest : public QObject {
     }
 
     void successfulSaveWritesBothFilesAndCloses() {
-        MainWindowStandIn mainWindow;
         Sheet sheet;
-        sheettest::WriteExampleFiles(sheet);
-        sheettest::FillExample(sheet);
+        WriteExampleFiles(sheet);
+        FillExample(sheet);
         QTest::mouseClick(sheet.Widget(QStringLiteral("Button3")), Qt::LeftButton);
         {
             MessageBoxCatcher catcher;
@@ -132,29 +96,48 @@ class SheetSaveTest : public QObject {
         QCOMPARE(sheet.ReadFile("ketres.txt"),
                  QByteArray(ExampleResultsBefore) + ExampleResultsLine);
         QCOMPARE(sheet.ReadFile("vketres.txt"), QByteArray(ExampleParticipant) + ExampleScoreLines);
-        QCOMPARE(sheet.ReadFile("corword.txt"), sheettest::ExampleKey());
+        QCOMPARE(sheet.ReadFile("corword.txt"), ExampleKey());
         QVERIFY(!sheet.Form().isVisible());
         // The main window was asked to close, which ends the program, while
         // the sheet was still closing.
-        QCOMPARE(mainWindow.closes, 1);
-        QVERIFY(mainWindow.sheetVisibleAtClose);
+        QCOMPARE(sheet.MainWindowCloses(), 1);
+        QVERIFY(sheet.SheetVisibleAtMainWindowClose());
     }
 
     void wordChangedAfterKlaarIsSaved() {
         Sheet sheet;
-        sheettest::WriteExampleFiles(sheet);
-        sheettest::FillExample(sheet);
+        WriteExampleFiles(sheet);
+        FillExample(sheet);
         // Saved as it stands, "xxx" would make the line 1 scores 2, 2, 0:
         // "P017,9,7,5,0,3,2,".
         sheet.Box(1, 1)->setText(QStringLiteral("xxx"));
         QTest::mouseClick(sheet.Widget(QStringLiteral("Button3")), Qt::LeftButton);
         // Tab enters Edit1_1 with its word selected; typing replaces it.
         PressKey(sheet.Window(), Qt::Key_Tab);
-        sheettest::TypeText(sheet.Window(), QStringLiteral("boom"));
+        TypeText(sheet.Window(), QStringLiteral("boom"));
         QCOMPARE(sheet.Box(1, 1)->text(), QStringLiteral("boom"));
         QTest::mouseClick(sheet.Widget(QStringLiteral("Button2")), Qt::LeftButton);
         QCOMPARE(sheet.ReadFile("ketres.txt"),
                  QByteArray(ExampleResultsBefore) + ExampleResultsLine);
+    }
+
+    void everyBoxReachesTheSaveInLineOrder() {
+        // Every key word in its own box scores full marks only when each box
+        // hands its text on as its own line and position.
+        Sheet sheet;
+        sheet.WriteFile("corword.txt", QByteArray::fromStdString(KeyFileBytes()));
+        sheet.WriteFile("vketres.txt", "P020\r\n");
+        sheet.WriteFile("ketres.txt", "");
+        const SheetTexts texts = PerfectSheet();
+        for (int line = 1; line <= 15; ++line) {
+            for (int box = 1; box <= 6; ++box) {
+                sheet.Box(line, box)->setText(QString::fromStdString(texts[BoxIndex(line, box)]));
+            }
+        }
+        QTest::mouseClick(sheet.Widget(QStringLiteral("Button3")), Qt::LeftButton);
+        QTest::mouseClick(sheet.Widget(QStringLiteral("Button2")), Qt::LeftButton);
+        QCOMPARE(sheet.ReadFile("ketres.txt"), QByteArray("P020,60,60,60,20,20,20,\r\n"));
+        QVERIFY(!sheet.Form().isVisible());
     }
 
     void typedTextReachesTheKeyAsCodePageBytes_data() {
@@ -174,10 +157,11 @@ class SheetSaveTest : public QObject {
         QFETCH(QByteArray, keyWord);
         QFETCH(QByteArray, resultsLine);
         Sheet sheet;
-        sheet.WriteFile("corword.txt", sheettest::KeyFile({{1, keyWord}}));
+        sheet.WriteFile("corword.txt", QByteArray::fromStdString(
+                                           KeyFileBytes(KeyWords({{1, keyWord.toStdString()}}))));
         sheet.WriteFile("vketres.txt", "");
         sheet.WriteFile("ketres.txt", "");
-        sheettest::TypeInto(sheet.Box(1, 1), typed);
+        TypeInto(sheet.Box(1, 1), typed);
         // Shown as typed; only the save converts.
         QCOMPARE(sheet.Box(1, 1)->text(), typed);
         QTest::mouseClick(sheet.Widget(QStringLiteral("Button3")), Qt::LeftButton);
@@ -200,10 +184,10 @@ class SheetSaveTest : public QObject {
         QFETCH(QByteArray, missing);
         QFETCH(int, retryKey);
         Sheet sheet;
-        sheettest::WriteExampleFiles(sheet);
+        WriteExampleFiles(sheet);
         const QByteArray missingContent = sheet.ReadFile(missing.constData());
         sheet.RemoveFile(missing.constData());
-        sheettest::FillExample(sheet);
+        FillExample(sheet);
         QTest::mouseClick(sheet.Widget(QStringLiteral("Button3")), Qt::LeftButton);
         const QMap<QString, QString> before = Snapshot(sheet);
         QWidget* saveButton = sheet.Widget(QStringLiteral("Button2"));
@@ -224,7 +208,7 @@ class SheetSaveTest : public QObject {
         PressKey(sheet.Window(), Qt::Key_Down);
         QCOMPARE(NameOf(QApplication::focusWidget()), QStringLiteral("Button2"));
         const QMap<QByteArray, QByteArray> unchanged = {
-            {"corword.txt", sheettest::ExampleKey()},
+            {"corword.txt", ExampleKey()},
             {"vketres.txt", ExampleParticipant},
             {"ketres.txt", ExampleResultsBefore},
         };
@@ -248,12 +232,9 @@ class SheetSaveTest : public QObject {
                  QByteArray(ExampleResultsBefore) + ExampleResultsLine);
         QCOMPARE(sheet.ReadFile("vketres.txt"), QByteArray(ExampleParticipant) + ExampleScoreLines);
     }
-
-  private:
-    static QString NameOf(const QWidget* widget) {
-        return widget == nullptr ? QStringLiteral("nothing") : widget->objectName();
-    }
 };
 
-QTEST_MAIN(SheetSaveTest)
-#include "SheetSaveTest.moc"
+}  // namespace woordreeks::testing
+
+QTEST_MAIN(woordreeks::testing::AnswerSheetSaveTest)
+#include "AnswerSheetSaveTest.moc"

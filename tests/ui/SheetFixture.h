@@ -1,36 +1,34 @@
 #pragma once
 
-#include "ui/Unit2.h"
+#include "ui/AnswerSheetWindow.h"
+#include "ui/Program.h"
 
 #include <QByteArray>
-#include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
-#include <QStringList>
 #include <QTemporaryDir>
-#include <QTimer>
 
-#include <map>
 #include <memory>
 
 class QLineEdit;
-class QMessageBox;
 class QWindow;
 
-namespace sheettest {
+namespace woordreeks::testing {
 
-// A fresh answer sheet, shown maximised and active as the program shows it,
-// with a temporary folder of its own as the working directory. Setup failures
-// end the test program, since no test can run on without the window.
-class Sheet {
+// A fresh answer sheet, shown maximised and active as the program shows it
+// after "OK", with a temporary folder of its own as the working directory.
+// Close requests to the main window are counted and kept from ending
+// anything. Setup failures end the test program, since no test can run on
+// without the window.
+class Sheet : public QObject {
   public:
     Sheet();
-    ~Sheet();
+    ~Sheet() override;
     Sheet(const Sheet&) = delete;
     Sheet& operator=(const Sheet&) = delete;
 
-    TForm2& Form() const { return *form_; }
+    AnswerSheetWindow& Form() const { return *program_->AnswerSheet(); }
+    const Program& TheProgram() const { return *program_; }
     QWindow* Window() const;
     QLineEdit* Box(int line, int box) const;
     QWidget* Widget(const QString& name) const;
@@ -43,15 +41,25 @@ class Sheet {
         return found;
     }
 
+    // How often the main window was asked to close, and whether the sheet
+    // still showed the first time.
+    int MainWindowCloses() const { return mainWindowCloses_; }
+    bool SheetVisibleAtMainWindowClose() const { return sheetVisibleAtClose_; }
+
     void WriteFile(const char* name, const QByteArray& bytes) const;
     // The whole file; a null array when it does not exist.
     QByteArray ReadFile(const char* name) const;
     void RemoveFile(const char* name) const;
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     QString previousCurrent_;
     QTemporaryDir dir_;
-    std::unique_ptr<TForm2> form_;
+    std::unique_ptr<Program> program_;
+    int mainWindowCloses_ = 0;
+    bool sheetVisibleAtClose_ = false;
 };
 
 // Keys as the participant's keyboard sends them: to the window, which hands
@@ -60,10 +68,8 @@ void PressKey(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt
 void TypeText(QWindow* window, const QString& asciiText);
 // Any text, one key per character, straight to a box.
 void TypeInto(QWidget* box, const QString& text);
-
-// A key file of 60 lines, each ending in CR LF: file line n holds "W" and n in
-// two digits unless words gives it another word (bytes as they stand).
-QByteArray KeyFile(const std::map<int, QByteArray>& words = {});
+// The name of a control, or "nothing".
+QString NameOf(const QWidget* widget);
 
 // A small sheet scored by hand, against ExampleKey():
 //   line 1  (key BOOM FIETS HUIS)  "boom" "fiets" "huis"  -> 3 any, 3 right, span 3 (block 1)
@@ -81,19 +87,4 @@ inline constexpr char ExampleScoreLines[] = "10\r\n8\r\n8\r\n3\r\n3\r\n2\r\n";
 // All three files of the example in the working directory.
 void WriteExampleFiles(const Sheet& sheet);
 
-// While it lives, dismisses every message box that opens (with its OK button)
-// and keeps the texts the boxes showed.
-class MessageBoxCatcher : public QObject {
-  public:
-    MessageBoxCatcher();
-    const QStringList& Texts() const { return texts_; }
-
-  private:
-    void Poll();
-
-    QTimer timer_;
-    QPointer<QMessageBox> last_;
-    QStringList texts_;
-};
-
-}  // namespace sheettest
+}  // namespace woordreeks::testing

@@ -1,4 +1,4 @@
-#include "GuiTestSupport.h"
+#include "support/GuiTestMain.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/Fonts.h"
 
@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QObject>
 #include <QTest>
+
+namespace woordreeks::testing {
 
 class ApplicationTest : public QObject {
     Q_OBJECT
@@ -48,7 +50,7 @@ class ApplicationTest : public QObject {
     void runningProgramTakesItsOwnTitle() {
         // The test binary's name stands in for the program's: a renamed
         // program gets its own title.
-        QCOMPARE(ApplicationTitle(), QStringLiteral("instructions_application_test"));
+        QCOMPARE(ApplicationTitle(), QStringLiteral("ui_application_test"));
         QCOMPARE(QCoreApplication::applicationName(), ApplicationTitle());
         // A display name of its own would be appended to every window caption
         // under X; the end-to-end test checks the captions themselves.
@@ -83,6 +85,8 @@ class ApplicationTest : public QObject {
     }
 };
 
-WOORDREEKS_GUI_TEST_MAIN(ApplicationTest)
+}  // namespace woordreeks::testing
+
+WOORDREEKS_GUI_TEST_MAIN(woordreeks::testing::ApplicationTest)
 
 #include "ApplicationTest.moc"

@@ -1,32 +1,36 @@
 #include "SheetFixture.h"
 
-#include <QAbstractButton>
-#include <QApplication>
+#include "support/SheetData.h"
+#include "ui/InstructionsWindow.h"
+
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QScrollBar>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 
-namespace sheettest {
+#include <map>
+
+namespace woordreeks::testing {
 
 Sheet::Sheet() : previousCurrent_(QDir::currentPath()) {
     if (!dir_.isValid() || !QDir::setCurrent(dir_.path())) {
         qFatal("no temporary working directory");
     }
-    form_ = std::make_unique<TForm2>();
-    form_->showMaximized();
-    if (!QTest::qWaitForWindowActive(form_.get())) {
+    program_ = std::make_unique<Program>();
+    program_->Instructions()->installEventFilter(this);
+    program_->ShowAnswerSheet();
+    AnswerSheetWindow* form = program_->AnswerSheet();
+    if (!QTest::qWaitForWindowActive(form)) {
         qFatal("the answer sheet never became the active window");
     }
     // The platform maximises after the first show; until then the sheet has
     // its small restored size, with scroll bars.
-    const bool settled = QTest::qWaitFor([this] {
-        return !form_->horizontalScrollBar()->isVisible() &&
-               !form_->verticalScrollBar()->isVisible();
+    const bool settled = QTest::qWaitFor([form] {
+        return !form->horizontalScrollBar()->isVisible() && !form->verticalScrollBar()->isVisible();
     });
     if (!settled) {
         qFatal("the maximised answer sheet does not show all of its controls");
@@ -34,12 +38,23 @@ Sheet::Sheet() : previousCurrent_(QDir::currentPath()) {
 }
 
 Sheet::~Sheet() {
-    form_.reset();
+    program_.reset();
     QDir::setCurrent(previousCurrent_);
 }
 
+bool Sheet::eventFilter(QObject* watched, QEvent* event) {
+    if (program_ != nullptr && watched == program_->Instructions() &&
+        event->type() == QEvent::Close) {
+        if (++mainWindowCloses_ == 1) {
+            sheetVisibleAtClose_ = program_->AnswerSheet() != nullptr && Form().isVisible();
+        }
+        return true;
+    }
+    return false;
+}
+
 QWindow* Sheet::Window() const {
-    return form_->windowHandle();
+    return Form().windowHandle();
 }
 
 QLineEdit* Sheet::Box(int line, int box) const {
@@ -47,10 +62,10 @@ QLineEdit* Sheet::Box(int line, int box) const {
 }
 
 QWidget* Sheet::Widget(const QString& name) const {
-    if (form_->objectName() == name) {
-        return form_.get();
+    if (Form().objectName() == name) {
+        return &Form();
     }
-    auto* found = form_->findChild<QWidget*>(name);
+    auto* found = Form().findChild<QWidget*>(name);
     if (found == nullptr) {
         qFatal("no widget named %s", qPrintable(name));
     }
@@ -95,20 +110,13 @@ void TypeInto(QWidget* box, const QString& text) {
     }
 }
 
-QByteArray KeyFile(const std::map<int, QByteArray>& words) {
-    QByteArray bytes;
-    for (int line = 1; line <= 60; ++line) {
-        const auto word = words.find(line);
-        bytes += word != words.end()
-                     ? word->second
-                     : QByteArray("W") + QByteArray::number(line).rightJustified(2, '0');
-        bytes += "\r\n";
-    }
-    return bytes;
+QString NameOf(const QWidget* widget) {
+    return widget == nullptr ? QStringLiteral("nothing") : widget->objectName();
 }
 
 QByteArray ExampleKey() {
-    return KeyFile({{1, "BOOM"}, {2, "FIETS"}, {3, "HUIS"}});
+    return QByteArray::fromStdString(
+        KeyFileBytes(KeyWords({{1, "BOOM"}, {2, "FIETS"}, {3, "HUIS"}})));
 }
 
 void FillExample(const Sheet& sheet) {
@@ -134,23 +142,4 @@ void WriteExampleFiles(const Sheet& sheet) {
     sheet.WriteFile("ketres.txt", ExampleResultsBefore);
 }
 
-MessageBoxCatcher::MessageBoxCatcher() {
-    connect(&timer_, &QTimer::timeout, this, &MessageBoxCatcher::Poll);
-    timer_.start(10);
-}
-
-void MessageBoxCatcher::Poll() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible() || box == last_) {
-        return;
-    }
-    last_ = box;
-    texts_ << box->text();
-    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
-        ok->click();
-    } else {
-        box->reject();
-    }
-}
-
-}  // namespace sheettest
+}  // namespace woordreeks::testing

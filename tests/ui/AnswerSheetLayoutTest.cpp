@@ -1,5 +1,7 @@
 #include "SheetFixture.h"
 
+#include "support/SheetData.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QFrame>
@@ -14,8 +16,7 @@
 #include <QScrollBar>
 #include <QTest>
 
-using sheettest::Sheet;
-
+namespace woordreeks::testing {
 namespace {
 
 // Where a control stands in the client area: the window's own coordinates
@@ -26,7 +27,7 @@ QPoint InClientArea(const Sheet& sheet, const QWidget* widget) {
 
 }  // namespace
 
-class SheetLayoutTest : public QObject {
+class AnswerSheetLayoutTest : public QObject {
     Q_OBJECT
 
   private Q_SLOTS:
@@ -34,7 +35,7 @@ class SheetLayoutTest : public QObject {
 
     void windowFrame() {
         Sheet sheet;
-        TForm2& form = sheet.Form();
+        AnswerSheetWindow& form = sheet.Form();
         QCOMPARE(form.objectName(), QStringLiteral("Form2"));
         QCOMPARE(form.windowTitle(), QStringLiteral("Woorden ingeven"));
         QVERIFY(form.isWindow());
@@ -46,7 +47,7 @@ class SheetLayoutTest : public QObject {
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(form.windowState().testFlag(Qt::WindowMaximized));
-        QCOMPARE(Form2, &form);
+        QCOMPARE(sheet.TheProgram().AnswerSheet(), &form);
     }
 
     void restoredGeometryIsCentred() {
@@ -156,50 +157,63 @@ class SheetLayoutTest : public QObject {
         QCOMPARE(edit->size(), QSize(73, 24));
     }
 
-    void everyBox() {
-        Sheet sheet;
+    void everyBox_data() {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("box");
         for (int line = 1; line <= 15; ++line) {
             for (int box = 1; box <= 6; ++box) {
-                QLineEdit* edit = sheet.Box(line, box);
-                const QString where = edit->objectName();
-                QCOMPARE(InClientArea(sheet, edit), QPoint(88 * box, 9 + 32 * line));
-                QCOMPARE(edit->size(), QSize(73, 24));
-                QCOMPARE(edit->maxLength(), 10);
-                QVERIFY2(edit->text().isEmpty(), qPrintable(where));
-                QVERIFY2(!edit->isReadOnly() && edit->isEnabled(), qPrintable(where));
-                QCOMPARE(edit->echoMode(), QLineEdit::Normal);
-                QVERIFY2(edit->inputMask().isEmpty() && edit->validator() == nullptr,
-                         qPrintable(where));
-                QCOMPARE(edit->font().family(), QStringLiteral("MS Sans Serif"));
-                QCOMPARE(edit->font().pixelSize(), 13);
-                QCOMPARE(edit->accessibleName(),
-                         QStringLiteral("Regel %1, vakje %2").arg(line).arg(box));
+                const QByteArray name = QStringLiteral("Edit%1_%2").arg(line).arg(box).toLatin1();
+                QTest::newRow(name.constData()) << line << box;
             }
         }
     }
 
-    void numberLabels() {
+    void everyBox() {
+        QFETCH(int, line);
+        QFETCH(int, box);
         Sheet sheet;
+        QLineEdit* edit = sheet.Box(line, box);
+        QCOMPARE(InClientArea(sheet, edit), QPoint(88 * box, 9 + 32 * line));
+        QCOMPARE(edit->size(), QSize(73, 24));
+        QCOMPARE(edit->maxLength(), 10);
+        QVERIFY(edit->text().isEmpty());
+        QVERIFY(!edit->isReadOnly() && edit->isEnabled());
+        QCOMPARE(edit->echoMode(), QLineEdit::Normal);
+        QVERIFY(edit->inputMask().isEmpty() && edit->validator() == nullptr);
+        QCOMPARE(edit->font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(edit->font().pixelSize(), 13);
+        QCOMPARE(edit->accessibleName(), QStringLiteral("Regel %1, vakje %2").arg(line).arg(box));
+    }
+
+    void numberLabels_data() {
+        QTest::addColumn<int>("line");
         for (int line = 1; line <= 15; ++line) {
-            QLineEdit* first = sheet.Box(line, 1);
-            const QString text = QStringLiteral("%1)  ").arg(line);
-            QLabel* label = nullptr;
-            for (auto* candidate : first->parentWidget()->findChildren<QLabel*>()) {
-                if (candidate->text() == text) {
-                    QVERIFY2(label == nullptr, qPrintable(text));
-                    label = candidate;
-                }
-            }
-            QVERIFY2(label != nullptr, qPrintable(text));
-            QVERIFY(label->isVisible());
-            QCOMPARE(label->font().pixelSize(), 15);
-            // The two blanks are part of the label, so the number stands well
-            // clear of its box.
-            const QFontMetrics metrics(label->font());
-            QVERIFY(label->width() > metrics.horizontalAdvance(text.trimmed()));
-            QCOMPARE(label->x() + label->width() + 3, first->x());
-            QCOMPARE(label->y(), first->y() + (24 - label->height()) / 2);
+            const QByteArray name = QStringLiteral("line %1").arg(line).toLatin1();
+            QTest::newRow(name.constData()) << line;
         }
+    }
+
+    void numberLabels() {
+        QFETCH(int, line);
+        Sheet sheet;
+        QLineEdit* first = sheet.Box(line, 1);
+        const QString text = QStringLiteral("%1)  ").arg(line);
+        QLabel* label = nullptr;
+        for (auto* candidate : first->parentWidget()->findChildren<QLabel*>()) {
+            if (candidate->text() == text) {
+                QVERIFY2(label == nullptr, qPrintable(text));
+                label = candidate;
+            }
+        }
+        QVERIFY2(label != nullptr, qPrintable(text));
+        QVERIFY(label->isVisible());
+        QCOMPARE(label->font().pixelSize(), 15);
+        // The two blanks are part of the label, so the number stands well
+        // clear of its box.
+        const QFontMetrics metrics(label->font());
+        QVERIFY(label->width() > metrics.horizontalAdvance(text.trimmed()));
+        QCOMPARE(label->x() + label->width() + 3, first->x());
+        QCOMPARE(label->y(), first->y() + (24 - label->height()) / 2);
     }
 
     void helpList() {
@@ -261,7 +275,7 @@ class SheetLayoutTest : public QObject {
         const auto restore = qScopeGuard([&desktop] { QApplication::setPalette(desktop); });
 
         Sheet sheet;
-        TForm2& form = sheet.Form();
+        AnswerSheetWindow& form = sheet.Form();
         auto* saveButton = sheet.Find<QPushButton>(QStringLiteral("Button2"));
         auto* doneButton = sheet.Find<QPushButton>(QStringLiteral("Button3"));
         QCOMPARE(saveButton->palette().color(QPalette::ButtonText), QColor(255, 0, 0));
@@ -310,7 +324,7 @@ class SheetLayoutTest : public QObject {
         QFETCH(bool, horizontal);
         QFETCH(bool, vertical);
         Sheet sheet;
-        TForm2& form = sheet.Form();
+        AnswerSheetWindow& form = sheet.Form();
         if (afterKlaar) {
             QTest::mouseClick(sheet.Widget(QStringLiteral("Button3")), Qt::LeftButton);
         }
@@ -336,7 +350,7 @@ class SheetLayoutTest : public QObject {
         QFETCH(int, line);
         QFETCH(int, box);
         Sheet sheet;
-        TForm2& form = sheet.Form();
+        AnswerSheetWindow& form = sheet.Form();
         form.setWindowState(Qt::WindowNoState);
         form.resize(300, 200);
         QTRY_VERIFY(form.verticalScrollBar()->isVisible());
@@ -349,20 +363,22 @@ class SheetLayoutTest : public QObject {
         QLineEdit* target = sheet.Box(line, box);
         QVERIFY(!inView(target));
         // Reached with Shift+Tab from the first box, as a participant would.
-        const int steps = 90 - (6 * (line - 1) + (box - 1));
+        const int steps = 90 - static_cast<int>(BoxIndex(line, box));
         for (int step = 0; step < steps; ++step) {
-            sheettest::PressKey(sheet.Window(), Qt::Key_Backtab, Qt::ShiftModifier);
+            PressKey(sheet.Window(), Qt::Key_Backtab, Qt::ShiftModifier);
         }
         QCOMPARE(QApplication::focusWidget(), target);
         QVERIFY(inView(target));
         // And back to the first box with Tab, which comes back into view too.
         for (int step = 0; step < steps; ++step) {
-            sheettest::PressKey(sheet.Window(), Qt::Key_Tab);
+            PressKey(sheet.Window(), Qt::Key_Tab);
         }
         QCOMPARE(QApplication::focusWidget(), sheet.Box(1, 1));
         QVERIFY(inView(sheet.Box(1, 1)));
     }
 };
 
-QTEST_MAIN(SheetLayoutTest)
-#include "SheetLayoutTest.moc"
+}  // namespace woordreeks::testing
+
+QTEST_MAIN(woordreeks::testing::AnswerSheetLayoutTest)
+#include "AnswerSheetLayoutTest.moc"

@@ -1,5 +1,6 @@
-#include "GuiTestSupport.h"
 #include "platform/IoError.h"
+#include "support/GuiTestMain.h"
+#include "support/MessageBoxCatcher.h"
 #include "ui/ErrorDisplay.h"
 
 #include <QApplication>
@@ -16,17 +17,18 @@
 
 #include <stdexcept>
 
+namespace woordreeks::testing {
 namespace {
 
 // The name of this test program, and so the title of its error boxes.
-const QString Title = QStringLiteral("instructions_error_test");
+const QString Title = QStringLiteral("ui_error_display_test");
 
 enum class Failure { Io, Runtime, NotStandard };
 
 [[noreturn]] void Throw(Failure failure, int code, const QString& message) {
     switch (failure) {
         case Failure::Io:
-            throw woordreeks::IoError(code);
+            throw IoError(code);
         case Failure::Runtime:
             throw std::runtime_error(message.toStdString());
         case Failure::NotStandard:
@@ -40,7 +42,7 @@ class FailingReceiver : public QObject {
   public:
     bool event(QEvent* event) override {
         if (event->type() == QEvent::User) {
-            throw woordreeks::IoError(3);
+            throw IoError(3);
         }
         return QObject::event(event);
     }
@@ -48,7 +50,11 @@ class FailingReceiver : public QObject {
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Failure)
+}  // namespace woordreeks::testing
+
+Q_DECLARE_METATYPE(woordreeks::testing::Failure)
+
+namespace woordreeks::testing {
 
 class ErrorDisplayTest : public QObject {
     Q_OBJECT
@@ -114,14 +120,14 @@ class ErrorDisplayTest : public QObject {
         QFETCH(QString, message);
         QFETCH(QString, text);
 
-        BoxWatcher watcher;
+        MessageBoxCatcher watcher;
         QPushButton button;
         connect(&button, &QPushButton::clicked, &button,
                 Guarded([&] { Throw(failure, code, message); }));
         button.click();
 
-        QCOMPARE(watcher.boxes.size(), 1);
-        const ShownBox& box = watcher.boxes.front();
+        QCOMPARE(watcher.Boxes().size(), 1);
+        const ShownBox& box = watcher.Boxes().front();
         QCOMPARE(box.title, Title);
         QCOMPARE(box.text, text);
         QCOMPARE(box.textFormat, Qt::PlainText);
@@ -133,7 +139,7 @@ class ErrorDisplayTest : public QObject {
     }
 
     void eventLoopGoesOnAfterFailure() {
-        BoxWatcher watcher;
+        MessageBoxCatcher watcher;
         QEventLoop loop;
         bool ranAfterBox = false;
         // Only an event loop that is still running after the box can take
@@ -144,7 +150,7 @@ class ErrorDisplayTest : public QObject {
                 loop.exit(7);
             });
         };
-        QTimer::singleShot(0, &loop, Guarded([] { throw woordreeks::IoError(2); }));
+        QTimer::singleShot(0, &loop, Guarded([] { throw IoError(2); }));
         QTimer watchdog;
         watchdog.setSingleShot(true);
         connect(&watchdog, &QTimer::timeout, &loop, [&] { loop.exit(99); });
@@ -152,12 +158,12 @@ class ErrorDisplayTest : public QObject {
 
         QCOMPARE(loop.exec(), 7);
         QVERIFY(ranAfterBox);
-        QCOMPARE(watcher.boxes.size(), 1);
-        QCOMPARE(watcher.boxes.front().text, QStringLiteral("File not found."));
+        QCOMPARE(watcher.Boxes().size(), 1);
+        QCOMPARE(watcher.Boxes().front().text, QStringLiteral("File not found."));
     }
 
     void unguardedFailureIsCaughtByTheApplication() {
-        BoxWatcher watcher;
+        MessageBoxCatcher watcher;
         QEventLoop loop;
         FailingReceiver receiver;
         watcher.afterDismissed = [&] { QTimer::singleShot(20, &loop, [&] { loop.exit(7); }); };
@@ -168,10 +174,10 @@ class ErrorDisplayTest : public QObject {
         watchdog.start(5000);
 
         QCOMPARE(loop.exec(), 7);
-        QCOMPARE(watcher.boxes.size(), 1);
-        QCOMPARE(watcher.boxes.front().title, Title);
-        QCOMPARE(watcher.boxes.front().text, QStringLiteral("Invalid filename."));
-        QCOMPARE(watcher.boxes.front().icon, QMessageBox::Critical);
+        QCOMPARE(watcher.Boxes().size(), 1);
+        QCOMPARE(watcher.Boxes().front().title, Title);
+        QCOMPARE(watcher.Boxes().front().text, QStringLiteral("Invalid filename."));
+        QCOMPARE(watcher.Boxes().front().icon, QMessageBox::Critical);
     }
 
     void focusAndActiveWindowComeBack() {
@@ -182,21 +188,20 @@ class ErrorDisplayTest : public QObject {
         layout->addWidget(first);
         layout->addWidget(second);
         second->setText(QStringLiteral("bewaard"));
-        connect(second, &QLineEdit::returnPressed, second,
-                Guarded([] { throw woordreeks::IoError(5); }));
+        connect(second, &QLineEdit::returnPressed, second, Guarded([] { throw IoError(5); }));
         window.show();
         second->setFocus();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QCOMPARE(QApplication::focusWidget(), second);
 
-        BoxWatcher watcher;
+        MessageBoxCatcher watcher;
         QWidget* focusWhileShown = nullptr;
         watcher.whileShown = [&] { focusWhileShown = QApplication::focusWidget(); };
         QTest::keyClick(second, Qt::Key_Return);
 
-        QCOMPARE(watcher.boxes.size(), 1);
+        QCOMPARE(watcher.Boxes().size(), 1);
         // The box really took the activation and the focus away.
-        QVERIFY(watcher.boxes.front().becameActive);
+        QVERIFY(watcher.Boxes().front().becameActive);
         QVERIFY(focusWhileShown != second);
         QTRY_COMPARE(QApplication::activeWindow(), &window);
         QCOMPARE(QApplication::focusWidget(), second);
@@ -204,6 +209,8 @@ class ErrorDisplayTest : public QObject {
     }
 };
 
-WOORDREEKS_GUI_TEST_MAIN(ErrorDisplayTest)
+}  // namespace woordreeks::testing
+
+WOORDREEKS_GUI_TEST_MAIN(woordreeks::testing::ErrorDisplayTest)
 
 #include "ErrorDisplayTest.moc"

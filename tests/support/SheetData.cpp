@@ -1,0 +1,59 @@
+#include "support/SheetData.h"
+
+#include "core/TestLayout.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace woordreeks::testing {
+
+std::size_t BoxIndex(int line, int box) {
+    return static_cast<std::size_t>(BoxCount * (line - 1) + (box - 1));
+}
+
+int KeyFileLine(int line, int position) {
+    int fileLine = position;
+    for (int before = 1; before < line; ++before) {
+        fileLine += SetSizeTable[before];
+    }
+    return fileLine;
+}
+
+std::string StandardKeyWord(int fileLine) {
+    return (fileLine < 10 ? "W0" : "W") + std::to_string(fileLine);
+}
+
+std::vector<std::string> KeyWords(const std::map<int, std::string>& replaced) {
+    std::vector<std::string> words;
+    for (int fileLine = 1; fileLine <= KeyWordCount; ++fileLine) {
+        const auto word = replaced.find(fileLine);
+        words.push_back(word != replaced.end() ? word->second : StandardKeyWord(fileLine));
+    }
+    return words;
+}
+
+std::string KeyFileBytes(const std::vector<std::string>& words, std::string_view lineEnd) {
+    std::string bytes;
+    for (const std::string& word : words) {
+        bytes += word;
+        bytes += lineEnd;
+    }
+    return bytes;
+}
+
+SheetTexts PerfectSheet(const std::vector<std::string>& words) {
+    if (words.size() != KeyWordCount) {
+        std::fprintf(stderr, "PerfectSheet: %zu key words, not 60\n", words.size());
+        std::abort();
+    }
+    SheetTexts texts{};
+    for (int line = 1; line <= LineCount; ++line) {
+        for (int position = 1; position <= SetSizeTable[line]; ++position) {
+            texts[BoxIndex(line, position)] =
+                words[static_cast<std::size_t>(KeyFileLine(line, position) - 1)];
+        }
+    }
+    return texts;
+}
+
+}  // namespace woordreeks::testing

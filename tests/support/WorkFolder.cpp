@@ -1,0 +1,38 @@
+#include "support/WorkFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QPair>
+#include <QStringList>
+
+namespace woordreeks::testing {
+
+QMap<QString, QByteArray> DirContents(const QString& dir) {
+    QMap<QString, QByteArray> contents;
+    const QStringList names =
+        QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        QFile file(QDir(dir).filePath(name));
+        contents.insert(name,
+                        file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<dir>"));
+    }
+    return contents;
+}
+
+bool SeedWorkFiles(const QString& dir) {
+    const QList<QPair<QString, QByteArray>> files{
+        {QStringLiteral("corword.txt"), QByteArray("HUIS\r\nBOOM\r\nFIETS")},
+        {QStringLiteral("vketres.txt"), QByteArray("P017\r\n23\r\n\x1a")},
+        {QStringLiteral("ketres.txt"), QByteArray("P016,22,52,47,38,14,12,12,\r\n")},
+    };
+    for (const auto& [name, bytes] : files) {
+        QFile file(QDir(dir).filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace woordreeks::testing

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+
+namespace woordreeks::testing {
+
+// Every file directly in dir with its bytes, to show that nothing was
+// created, changed or removed.
+QMap<QString, QByteArray> DirContents(const QString& dir);
+
+// Writes the three files a save works on into dir, with contents that a stray
+// write would change: a key without a final line end, a record file ending
+// in Ctrl-Z. False when a file cannot be written.
+bool SeedWorkFiles(const QString& dir);
+
+}  // namespace woordreeks::testing
