@@ -195,6 +195,11 @@ std::string Plural(std::int64_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+const char* const LockedWhat =
+    "is locked by another program right now, so a save would fail with \"I/O error 32.\"";
+const char* const LockedMend =
+    "close the program that has it open (a spreadsheet or an editor), or close the file in it";
+
 // Opens a file for a look. Null, with the finding, when there is nothing the
 // program could read as this file.
 std::unique_ptr<InspectedFile> OpenForLook(const std::string& folder, const char* name,
@@ -216,6 +221,10 @@ std::unique_ptr<InspectedFile> OpenForLook(const std::string& folder, const char
                           "stop with " +
                               Quoted(error.what()),
                           std::string("replace the link by the file itself"));
+                break;
+            case io_code::SharingViolation:
+                // Held by a program that lets nobody read it, not even a look.
+                out.Error(name, std::nullopt, LockedWhat, LockedMend);
                 break;
             case 5:
                 out.Error(name, std::nullopt,
@@ -244,11 +253,6 @@ std::unique_ptr<InspectedFile> OpenForLook(const std::string& folder, const char
     }
     return file;
 }
-
-const char* const LockedWhat =
-    "is locked by another program right now, so a save would fail with \"I/O error 32.\"";
-const char* const LockedMend =
-    "close the program that has it open (a spreadsheet or an editor), or close the file in it";
 
 void ReadFailed(const char* name, const IoError& error, Findings& out) {
     out.Error(name, std::nullopt,
