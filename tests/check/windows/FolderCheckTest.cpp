@@ -115,6 +115,20 @@ TEST(WindowsFolderCheckTest, FileHeldOpenByAnotherProgram) {
     }
 }
 
+// The same seen from the tool, in a process of its own: the share modes are
+// the system's, across programs.
+TEST(WindowsFolderCheckTest, TheToolSeesATableHeldByThisProgram) {
+    TempDir dir;
+    WriteCleanFolder(dir);
+    CheckRun before = RunCheck({dir.path()});
+    EXPECT_EQ(before.status, 0) << before.output;
+    HeldOpen held(dir.File("ketres.txt"), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ);
+    CheckRun run = RunCheck({dir.path()});
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_TRUE(run.output.starts_with("ketres.txt: error: is locked by another program"))
+        << run.output;
+}
+
 // While the check looks, and while it probes, the program's own opens go
 // through: the look shares everything, and the probe is closed again.
 TEST(WindowsFolderCheckTest, ALookKeepsOutNoOpenOfTheProgram) {
