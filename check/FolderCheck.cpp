@@ -1,6 +1,7 @@
 #include "check/FolderCheck.h"
 
 #include "check/LineScanner.h"
+#include "check/SystemMends.h"
 #include "core/AnswerKey.h"
 #include "core/Answers.h"
 #include "core/TestLayout.h"
@@ -229,8 +230,7 @@ std::unique_ptr<InspectedFile> OpenForLook(const std::string& folder, const char
             case 5:
                 out.Error(name, std::nullopt,
                           "may not be read, so the save would stop with " + Quoted(error.what()),
-                          std::string("make it readable for the user who runs the program: ") +
-                              (name == KeyFile ? "chmod u+r " : "chmod u+rw ") + name);
+                          MendRights(name, name != KeyFile));
                 break;
             default:
                 out.Error(name, std::nullopt,
@@ -266,8 +266,7 @@ void LockAndWriteChecks(const char* name, const std::string& path, const Inspect
     if (!MayWrite(path)) {
         out.Error(name, std::nullopt,
                   "may not be written, so the save would stop with \"File access denied.\"",
-                  std::string("make it writable for the user who runs the program: chmod u+rw ") +
-                      name + " (or move the folder off a read-only disk)");
+                  MendWritable(name));
     }
     if (file.LockedAgainst(LockUse::Appending)) {
         out.Error(name, std::nullopt, LockedWhat, LockedMend);
@@ -326,8 +325,7 @@ void KeyWordChecks::Check(int index, const Word10& word, std::string_view text,
                           " holds bytes that look like UTF-8, not Windows-1252: the program "
                           "reads it as " +
                           Shown(word.view()) + ", which no answer can match",
-                      "save corword.txt as Windows-1252, for example: iconv -f UTF-8 -t "
-                      "WINDOWS-1252 key-utf8.txt > corword.txt");
+                      "save corword.txt as Windows-1252, for example: " + MendRecodeKey());
         }
         return;
     }
@@ -423,7 +421,8 @@ void CheckKey(const std::string& folder, Findings& out) {
                       "editors write first), which the program takes as part of key word 1, so "
                       "that word can never be matched",
                       "save it again as Windows-1252 (\"ANSI\") without a byte-order mark, for "
-                      "example: iconv -f UTF-8 -t WINDOWS-1252 key-utf8.txt > corword.txt");
+                      "example: " +
+                          MendRecodeKey());
             // The rest of the line is looked at as it will be once the mark is gone.
             lines[0].head.erase(0, ByteOrderMark.size());
             lines[0].length -= static_cast<std::int64_t>(ByteOrderMark.size());
@@ -594,7 +593,7 @@ std::optional<std::int64_t> CheckTable(const std::string& folder, Findings& out)
             out.Error(TableFile, *unendedLine,
                       "the last line does not end with a line break, so the next results line "
                       "would be glued onto it",
-                      "add a line break at its end: printf '\\r\\n' >> ketres.txt");
+                      "add a line break at its end: " + MendLineBreak());
         }
         if (linesWithFields.empty()) {
             return std::nullopt;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,46 @@ TEST(WindowsFolderCheckTest, ReadOnlyAttribute) {
         EXPECT_EQ(Places(report), (std::vector<Where>{{name, NoLine, E}})) << Describe(report);
         // Else the folder stays behind.
         ::SetFileAttributesW(Wide(dir.File(name)).c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+// A mend that is a command names one of this system: a lab on Windows has
+// no chmod, iconv or printf.
+TEST(WindowsFolderCheckTest, MendsNameWindowsSteps) {
+    struct Row {
+        const char* name;
+        std::function<void(const TempDir&)> spoil;
+        const char* step;  // in the mend
+    };
+    const Row rows[] = {
+        {"read-only table",
+         [](const TempDir& d) {
+             ::SetFileAttributesW(Wide(d.File("ketres.txt")).c_str(), FILE_ATTRIBUTE_READONLY);
+         },
+         "attrib -r ketres.txt"},
+        {"byte-order mark",
+         [](const TempDir& d) { d.Write("corword.txt", "\xEF\xBB\xBF" + Lines(KeyWords())); },
+         "Encoding ANSI"},
+        {"UTF-8 key word",
+         [](const TempDir& d) { d.Write("corword.txt", KeyWith(3, "CAF\xC3\x89")); },
+         "Encoding ANSI"},
+        {"table's last line without a line break",
+         [](const TempDir& d) { d.Write("ketres.txt", TableLine + "P022,"); },
+         "echo.>> ketres.txt"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        WriteCleanFolder(dir);
+        row.spoil(dir);
+        FolderReport report = CheckFolder(dir.path());
+        ::SetFileAttributesW(Wide(dir.File("ketres.txt")).c_str(), FILE_ATTRIBUTE_NORMAL);
+        ASSERT_EQ(report.findings.size(), 1u) << Describe(report);
+        const std::string& mend = report.findings[0].mend;
+        EXPECT_NE(mend.find(row.step), std::string::npos) << mend;
+        for (const char* posix : {"chmod", "iconv", "printf"}) {
+            EXPECT_EQ(mend.find(posix), std::string::npos) << mend;
+        }
     }
 }
 
