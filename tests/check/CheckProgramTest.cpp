@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace woordreeks::testing {
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string LastLine(const std::string& output) {
     std::string text = output.substr(0, output.find_last_not_of("\r\n") + 1);
@@ -48,6 +51,22 @@ TEST(CheckProgramTest, ExitStatusAndLastLine) {
     }
     CheckRun spoiledRun = RunCheck({spoiled.path()});
     EXPECT_TRUE(spoiledRun.output.starts_with("corword.txt line 1: error: ")) << spoiledRun.output;
+}
+
+// A folder name as the lab typed it, with a letter that is not ASCII: the
+// tool takes its argument as UTF-8, which is what the file layer opens.
+TEST(CheckProgramTest, AFolderWithAnAccentedName) {
+    TempDir dir;
+    WriteCleanFolder(dir);
+    const fs::path accented = fs::path(dir.path()) / fs::path(u8"proef \u00E9\u00EB");
+    fs::create_directory(accented);
+    for (const char* name : {"corword.txt", "vketres.txt", "ketres.txt"}) {
+        fs::copy_file(fs::path(dir.File(name)), accented / name);
+    }
+    const std::u8string path = accented.generic_u8string();
+    CheckRun run = RunCheck({std::string(path.begin(), path.end())});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(LastLine(run.output).starts_with("Ready:")) << run.output;
 }
 
 // A key word is quoted in UTF-8 whatever the file's own bytes: the Windows-1252
