@@ -180,7 +180,9 @@ TEST(WindowsFolderCheckTest, MendsNameWindowsSteps) {
          [](const TempDir& d) { d.Write("corword.txt", KeyWith(3, "CAF\xC3\x89")); },
          "Encoding ANSI"},
         {"table's last line without a line break",
-         [](const TempDir& d) { d.Write("ketres.txt", TableLine + "P022,"); },
+         [](const TempDir& d) {
+             d.Write("ketres.txt", TableLine + TableLine.substr(0, TableLine.size() - 2));
+         },
          "echo.>> ketres.txt"},
     };
     for (const Row& row : rows) {
