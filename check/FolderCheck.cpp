@@ -1,6 +1,7 @@
 #include "check/FolderCheck.h"
 
 #include "check/LineScanner.h"
+#include "check/SystemMends.h"
 #include "core/AnswerKey.h"
 #include "core/Answers.h"
 #include "core/TestLayout.h"
@@ -195,6 +196,11 @@ std::string Plural(std::int64_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+const char* const LockedWhat =
+    "is locked by another program right now, so a save would fail with \"I/O error 32.\"";
+const char* const LockedMend =
+    "close the program that has it open (a spreadsheet or an editor), or close the file in it";
+
 // Opens a file for a look. Null, with the finding, when there is nothing the
 // program could read as this file.
 std::unique_ptr<InspectedFile> OpenForLook(const std::string& folder, const char* name,
@@ -217,11 +223,14 @@ std::unique_ptr<InspectedFile> OpenForLook(const std::string& folder, const char
                               Quoted(error.what()),
                           std::string("replace the link by the file itself"));
                 break;
+            case io_code::SharingViolation:
+                // Held by a program that lets nobody read it, not even a look.
+                out.Error(name, std::nullopt, LockedWhat, LockedMend);
+                break;
             case 5:
                 out.Error(name, std::nullopt,
                           "may not be read, so the save would stop with " + Quoted(error.what()),
-                          std::string("make it readable for the user who runs the program: ") +
-                              (name == KeyFile ? "chmod u+r " : "chmod u+rw ") + name);
+                          MendRights(name, name != KeyFile));
                 break;
             default:
                 out.Error(name, std::nullopt,
@@ -245,11 +254,6 @@ std::unique_ptr<InspectedFile> OpenForLook(const std::string& folder, const char
     return file;
 }
 
-const char* const LockedWhat =
-    "is locked by another program right now, so a save would fail with \"I/O error 32.\"";
-const char* const LockedMend =
-    "close the program that has it open (a spreadsheet or an editor), or close the file in it";
-
 void ReadFailed(const char* name, const IoError& error, Findings& out) {
     out.Error(name, std::nullopt,
               "could not be read to its end, so the save would fail with " + Quoted(error.what()),
@@ -262,8 +266,7 @@ void LockAndWriteChecks(const char* name, const std::string& path, const Inspect
     if (!MayWrite(path)) {
         out.Error(name, std::nullopt,
                   "may not be written, so the save would stop with \"File access denied.\"",
-                  std::string("make it writable for the user who runs the program: chmod u+rw ") +
-                      name + " (or move the folder off a read-only disk)");
+                  MendWritable(name));
     }
     if (file.LockedAgainst(LockUse::Appending)) {
         out.Error(name, std::nullopt, LockedWhat, LockedMend);
@@ -322,8 +325,7 @@ void KeyWordChecks::Check(int index, const Word10& word, std::string_view text,
                           " holds bytes that look like UTF-8, not Windows-1252: the program "
                           "reads it as " +
                           Shown(word.view()) + ", which no answer can match",
-                      "save corword.txt as Windows-1252, for example: iconv -f UTF-8 -t "
-                      "WINDOWS-1252 key-utf8.txt > corword.txt");
+                      "save corword.txt as Windows-1252, for example: " + MendRecodeKey());
         }
         return;
     }
@@ -419,7 +421,8 @@ void CheckKey(const std::string& folder, Findings& out) {
                       "editors write first), which the program takes as part of key word 1, so "
                       "that word can never be matched",
                       "save it again as Windows-1252 (\"ANSI\") without a byte-order mark, for "
-                      "example: iconv -f UTF-8 -t WINDOWS-1252 key-utf8.txt > corword.txt");
+                      "example: " +
+                          MendRecodeKey());
             // The rest of the line is looked at as it will be once the mark is gone.
             lines[0].head.erase(0, ByteOrderMark.size());
             lines[0].length -= static_cast<std::int64_t>(ByteOrderMark.size());
@@ -590,7 +593,7 @@ std::optional<std::int64_t> CheckTable(const std::string& folder, Findings& out)
             out.Error(TableFile, *unendedLine,
                       "the last line does not end with a line break, so the next results line "
                       "would be glued onto it",
-                      "add a line break at its end: printf '\\r\\n' >> ketres.txt");
+                      "add a line break at its end: " + MendLineBreak());
         }
         if (linesWithFields.empty()) {
             return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ByteSource.h"
+#include "platform/File.h"
 
 #include <cstdint>
 #include <span>
@@ -15,14 +16,16 @@ enum class FileKind {
     Other,  // a FIFO, socket or device: nothing the program can read as a file
 };
 
-// The lock the program takes on a file: shared while it reads the file,
-// exclusive while it appends to it.
+// How the program holds a file while it saves: to read it (others may read
+// along) or to append to it (nobody else may have it). On Linux that is a lock
+// taken at the open, on Windows the share mode of the open itself.
 enum class LockUse { Reading, Appending };
 
 // An existing file opened to be looked at while the program may be using it:
-// read access only, no lock taken, never a wait (a FIFO or device is opened
-// without blocking and then left unread), never a file created, and the access
-// time left alone where the system allows it.
+// read access only, no lock taken and every kind of sharing allowed, so that
+// the program's own open never fails for its sake; never a wait (a FIFO or
+// device is opened without blocking and then left unread), never a file
+// created, and the access time left alone where the system allows it.
 class InspectedFile final : public ByteSource {
   public:
     // Throws IoError as the program's own open would: 2 missing, 3 bad path,
@@ -45,20 +48,27 @@ class InspectedFile final : public ByteSource {
     // Moves back to the first byte. Throws IoError when that fails.
     void Rewind();
 
-    // Whether a lock that another open of the file holds right now would make
-    // the program's own lock for use fail. Takes no lock itself. Throws
-    // IoError when the system cannot tell.
+    // Whether another open of the file keeps out the program's own open for
+    // use right now, so that the save would fail with a sharing violation.
+    // On Linux it asks for the locks that would refuse the program's and takes
+    // none. On Windows the only way to know is to try: it opens the file
+    // exactly as the program does and closes it at once, so that for those
+    // few microseconds the program's own open, or another writer's, could be
+    // the one refused. Throws IoError when the system cannot tell.
     bool LockedAgainst(LockUse use) const;
 
   private:
-    int fd_ = -1;
+    std::string path_;
+    NativeFile file_ = NoFile;
     FileKind kind_ = FileKind::Other;
     std::int64_t size_ = 0;
 };
 
-// Whether the user running this may open path for writing, found out without
-// opening it: false for a read-only file, a read-only file system or a file
-// marked unchangeable.
+// Whether the user running this may open path for writing: false for a
+// read-only file, a read-only file system or a file marked unchangeable. On
+// Linux found out without opening it; on Windows from the read-only attribute
+// and then, for the rights only an open can tell, an open for writing that
+// shares everything and is closed at once.
 bool MayWrite(const std::string& path);
 
 // What stands at a folder path, links followed.

@@ -23,6 +23,10 @@ auto Retrying(Call call) {
     }
 }
 
+int Fd(NativeFile file) {
+    return static_cast<int>(file);
+}
+
 FileKind KindOf(const struct stat& st) {
     if (S_ISREG(st.st_mode)) {
         return FileKind::Regular;
@@ -32,7 +36,7 @@ FileKind KindOf(const struct stat& st) {
 
 }  // namespace
 
-InspectedFile::InspectedFile(const std::string& path) {
+InspectedFile::InspectedFile(const std::string& path) : path_(path) {
     // O_NONBLOCK so that a FIFO without a writer, or a device, cannot hold up
     // the open; O_NOCTTY so that a terminal never becomes ours.
     const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
@@ -64,21 +68,21 @@ InspectedFile::InspectedFile(const std::string& path) {
         ::close(fd);
         return;
     }
-    fd_ = fd;
+    file_ = fd;
     size_ = st.st_size;
 }
 
 InspectedFile::~InspectedFile() {
-    if (fd_ >= 0) {
-        ::close(fd_);  // read only: a failing close loses nothing
+    if (file_ != NoFile) {
+        ::close(Fd(file_));  // read only: a failing close loses nothing
     }
 }
 
 std::size_t InspectedFile::ReadSome(std::span<char> buf) {
-    if (fd_ < 0) {
+    if (file_ == NoFile) {
         return 0;
     }
-    ssize_t got = Retrying([&] { return ::read(fd_, buf.data(), buf.size()); });
+    ssize_t got = Retrying([&] { return ::read(Fd(file_), buf.data(), buf.size()); });
     if (got < 0) {
         throw posix::ErrorFromErrno(errno);
     }
@@ -86,13 +90,13 @@ std::size_t InspectedFile::ReadSome(std::span<char> buf) {
 }
 
 void InspectedFile::Rewind() {
-    if (fd_ >= 0 && Retrying([&] { return ::lseek(fd_, 0, SEEK_SET); }) < 0) {
+    if (file_ != NoFile && Retrying([&] { return ::lseek(Fd(file_), 0, SEEK_SET); }) < 0) {
         throw posix::ErrorFromErrno(errno);
     }
 }
 
 bool InspectedFile::LockedAgainst(LockUse use) const {
-    if (fd_ < 0) {
+    if (file_ == NoFile) {
         return false;
     }
     // The program takes whole-file open file description locks; asking with
@@ -104,7 +108,7 @@ bool InspectedFile::LockedAgainst(LockUse use) const {
     lock.l_start = 0;
     lock.l_len = 0;
     lock.l_pid = 0;
-    if (Retrying([&] { return ::fcntl(fd_, F_OFD_GETLK, &lock); }) != 0) {
+    if (Retrying([&] { return ::fcntl(Fd(file_), F_OFD_GETLK, &lock); }) != 0) {
         throw posix::ErrorFromErrno(errno);
     }
     return lock.l_type != F_UNLCK;

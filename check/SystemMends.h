@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace woordreeks {
+
+// The mends that are commands or steps of the system the check runs on: a lab
+// on Windows has no chmod, one on Linux no attrib. One source per system.
+
+// How to let the user who runs the program open name, which may not be read
+// (and written too, for a result file).
+std::string MendRights(const std::string& name, bool andWrite);
+
+// How to make name writable when it may only be read.
+std::string MendWritable(const std::string& name);
+
+// A way to save a key kept as UTF-8 as Windows-1252, without a byte-order mark.
+std::string MendRecodeKey();
+
+// A way to end the last line of the results table with a line break.
+std::string MendLineBreak();
+
+}  // namespace woordreeks

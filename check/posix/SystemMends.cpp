@@ -1,0 +1,23 @@
+#include "check/SystemMends.h"
+
+namespace woordreeks {
+
+std::string MendRights(const std::string& name, bool andWrite) {
+    return std::string("make it readable for the user who runs the program: ") +
+           (andWrite ? "chmod u+rw " : "chmod u+r ") + name;
+}
+
+std::string MendWritable(const std::string& name) {
+    return "make it writable for the user who runs the program: chmod u+rw " + name +
+           " (or move the folder off a read-only disk)";
+}
+
+std::string MendRecodeKey() {
+    return "iconv -f UTF-8 -t WINDOWS-1252 key-utf8.txt > corword.txt";
+}
+
+std::string MendLineBreak() {
+    return "printf '\\r\\n' >> ketres.txt";
+}
+
+}  // namespace woordreeks

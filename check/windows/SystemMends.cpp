@@ -1,0 +1,29 @@
+#include "check/SystemMends.h"
+
+namespace woordreeks {
+
+std::string MendRights(const std::string& name, bool andWrite) {
+    return std::string("give the user who runs the program the right to read ") +
+           (andWrite ? "and write " : "") + name + " (the file's Properties, Security tab)";
+}
+
+std::string MendWritable(const std::string& name) {
+    return "clear its read-only mark: untick Read-only in the file's Properties, or type "
+           "attrib -r " +
+           name +
+           " in a Command Prompt in the folder (or give the user who runs the program the right "
+           "to write it, or move the folder off a write-protected disk)";
+}
+
+std::string MendRecodeKey() {
+    // Notepad's "ANSI" is the system's code page, Windows-1252 where Dutch or
+    // English is the system's language.
+    return "open it in Notepad, choose File, Save As, Encoding ANSI, and save it as corword.txt";
+}
+
+std::string MendLineBreak() {
+    // cmd's "echo." writes an empty line, which is just CR LF.
+    return "type echo.>> ketres.txt in a Command Prompt in the folder";
+}
+
+}  // namespace woordreeks

@@ -1,0 +1,69 @@
+#include "check/FolderFixture.h"
+
+#include "check/ReportText.h"
+#include "support/TempDir.h"
+
+#include <filesystem>
+
+namespace woordreeks::testing {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> KeyWords() {
+    std::vector<std::string> words;
+    for (int n = 1; n <= 60; ++n) {
+        words.push_back("W" + std::to_string(n));
+    }
+    return words;
+}
+
+std::string Lines(const std::vector<std::string>& lines, const std::string& end) {
+    std::string bytes;
+    for (const std::string& line : lines) {
+        bytes += line + end;
+    }
+    return bytes;
+}
+
+std::string KeyWith(int n, const std::string& word) {
+    std::vector<std::string> words = KeyWords();
+    words[static_cast<std::size_t>(n - 1)] = word;
+    return Lines(words);
+}
+
+void WriteCleanFolder(const TempDir& dir) {
+    dir.Write("corword.txt", Lines(KeyWords()));
+    dir.Write("vketres.txt", Record);
+    dir.Write("ketres.txt", TableLine + TableLine);
+}
+
+std::vector<Where> Places(const FolderReport& report) {
+    std::vector<Where> places;
+    for (const Finding& finding : report.findings) {
+        places.emplace_back(finding.file, finding.line, finding.severity);
+    }
+    return places;
+}
+
+std::map<std::string, std::string> Snapshot(const TempDir& dir) {
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
+        std::string name = entry.path().filename().string();
+        if (entry.is_symlink()) {
+            files[name] = "(a link to " + fs::read_symlink(entry.path()).string() + ")";
+        } else {
+            files[name] = entry.is_regular_file() ? dir.Read(name) : "(not a file)";
+        }
+    }
+    return files;
+}
+
+std::string Describe(const FolderReport& report) {
+    std::string text;
+    for (const Finding& finding : report.findings) {
+        text += FindingText(finding) + "\n";
+    }
+    return text + VerdictText(report);
+}
+
+}  // namespace woordreeks::testing

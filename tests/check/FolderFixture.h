@@ -1,0 +1,57 @@
+#pragma once
+
+#include "check/FolderCheck.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace woordreeks::testing {
+
+class TempDir;
+
+// Key word n of the sixty is "W<n>": capitals and digits only, all different.
+std::vector<std::string> KeyWords();
+
+// The lines, each followed by end.
+std::string Lines(const std::vector<std::string>& lines, const std::string& end = "\r\n");
+
+// The key with line n (from 1) replaced.
+std::string KeyWith(int n, const std::string& word);
+
+inline const std::string Record =
+    "P023\r\n21\r\nV\r\n16/12/2024\r\n";  // ten fields with the scores
+inline const std::string TableLine = "P021,23,M,12/12/2024,48,41,30,12,10,8,\r\n";
+inline const std::string Scores = "52\r\n47\r\n38\r\n14\r\n12\r\n12\r\n";
+
+// A folder in which the check finds nothing.
+void WriteCleanFolder(const TempDir& dir);
+
+// What a finding is about, without its wording.
+using Where = std::tuple<std::string, std::optional<std::int64_t>, Severity>;
+std::vector<Where> Places(const FolderReport& report);
+
+inline constexpr Severity E = Severity::Error;
+inline constexpr Severity W = Severity::Warning;
+inline constexpr std::nullopt_t NoLine = std::nullopt;
+
+// Every file of a folder with its bytes, to show that a check changed nothing.
+std::map<std::string, std::string> Snapshot(const TempDir& dir);
+
+// The report as the tool prints it, for a failure message.
+std::string Describe(const FolderReport& report);
+
+// One run of the real woordreeks-check.
+struct CheckRun {
+    int status = -1;     // the exit status
+    std::string output;  // standard output and standard error together
+};
+
+// Runs woordreeks-check with args in workingFolder (the test's own when empty),
+// the way a lab runs it from a shell or a console. One source per system.
+CheckRun RunCheck(const std::vector<std::string>& args, const std::string& workingFolder = "");
+
+}  // namespace woordreeks::testing

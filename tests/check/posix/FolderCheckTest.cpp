@@ -1,0 +1,201 @@
+#include "check/FolderCheck.h"
+
+#include "check/FolderFixture.h"
+#include "platform/File.h"
+#include "support/TempDir.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace woordreeks::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A file whose every read fails with EIO: the memory of this process from
+// address 0, which is never mapped.
+TEST(PosixFolderCheckTest, KeyThatFailsToRead) {
+    TempDir dir;
+    WriteCleanFolder(dir);
+    fs::remove(dir.File("corword.txt"));
+    fs::create_symlink("/proc/self/mem", dir.File("corword.txt"));
+    FolderReport report = CheckFolder(dir.path());
+    EXPECT_EQ(Places(report), (std::vector<Where>{{"corword.txt", NoLine, E}})) << Describe(report);
+    EXPECT_EQ(report.verdict, Verdict::NotReady);
+}
+
+// Each of the three names taken by something the program cannot read as a
+// file. A check that read or waited on one would never return.
+TEST(PosixFolderCheckTest, SomethingOtherThanAFileIsAFindingAndNoWait) {
+    enum class Kind { Fifo, LinkToDevice, Socket };
+    for (const char* name : {"corword.txt", "vketres.txt", "ketres.txt"}) {
+        for (Kind kind : {Kind::Fifo, Kind::LinkToDevice, Kind::Socket}) {
+            SCOPED_TRACE(std::string(name) + " as kind " + std::to_string(static_cast<int>(kind)));
+            TempDir dir;
+            WriteCleanFolder(dir);
+            const std::string path = dir.File(name);
+            fs::remove(path);
+            int socketFd = -1;
+            switch (kind) {
+                case Kind::Fifo:
+                    ASSERT_EQ(mkfifo(path.c_str(), 0666), 0);
+                    break;
+                case Kind::LinkToDevice:
+                    fs::create_symlink("/dev/zero", path);
+                    break;
+                case Kind::Socket: {
+                    socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
+                    ASSERT_GE(socketFd, 0);
+                    sockaddr_un address{};
+                    address.sun_family = AF_UNIX;
+                    ASSERT_LT(path.size(), sizeof(address.sun_path));
+                    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+                    ASSERT_EQ(
+                        bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+                    break;
+                }
+            }
+            FolderReport report = CheckFolder(dir.path());
+            EXPECT_EQ(Places(report), (std::vector<Where>{{name, NoLine, E}})) << Describe(report);
+            if (socketFd >= 0) {
+                close(socketFd);
+            }
+        }
+    }
+}
+
+// A lock taken the way the program takes it, through an open of its own.
+class HeldLock {
+  public:
+    HeldLock(const std::string& path, short type) {
+        fd_ = open(path.c_str(), type == F_WRLCK ? O_RDWR : O_RDONLY);
+        struct flock lock {};
+        lock.l_type = type;
+        lock.l_whence = SEEK_SET;
+        if (fd_ < 0 || fcntl(fd_, F_OFD_SETLK, &lock) != 0) {
+            ADD_FAILURE() << "could not take the lock on " << path;
+        }
+    }
+    ~HeldLock() { close(fd_); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+
+  private:
+    int fd_ = -1;
+};
+
+TEST(PosixFolderCheckTest, LockHeldByAnotherOpen) {
+    struct Row {
+        const char* file;
+        short type;
+        bool saveFails;  // the program's own lock would be refused
+    };
+    const Row rows[] = {
+        {"ketres.txt", F_WRLCK, true},
+        {"ketres.txt", F_RDLCK, true},  // a reader keeps out the program's append
+        {"vketres.txt", F_WRLCK, true},
+        {"vketres.txt", F_RDLCK, true},
+        {"corword.txt", F_WRLCK, true},
+        {"corword.txt", F_RDLCK, false},  // readers share
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.file) + (row.type == F_WRLCK ? " exclusive" : " shared"));
+        TempDir dir;
+        WriteCleanFolder(dir);
+        HeldLock lock(dir.File(row.file), row.type);
+        FolderReport report = CheckFolder(dir.path());
+        std::vector<Where> expected;
+        if (row.saveFails) {
+            expected.emplace_back(row.file, NoLine, E);
+        }
+        EXPECT_EQ(Places(report), expected) << Describe(report);
+        // The program's own open shows what the check foretold.
+        bool refused = false;
+        try {
+            if (std::string(row.file) == "corword.txt") {
+                ReadFile file(dir.File(row.file));
+            } else {
+                AppendFile file(dir.File(row.file));
+            }
+        } catch (const std::exception&) {
+            refused = true;
+        }
+        EXPECT_EQ(refused, row.saveFails);
+    }
+}
+
+// Runs f as a user who owns none of the folder's files; returns its exit status.
+int AsNobody(const std::function<int()>& f) {
+    pid_t child = fork();
+    if (child == 0) {
+        int status = 3;
+        if (setgid(65534) == 0 && setuid(65534) == 0) {
+            status = f();
+        }
+        _exit(status);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Rights are the one fault that root cannot be shown: root reads and writes
+// any file. So when the tests run as root, the check runs as nobody.
+TEST(PosixFolderCheckTest, FileWithoutTheRightsTheSaveNeeds) {
+    const auto readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const auto everyone =
+        readable | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    struct Row {
+        const char* name;
+        const char* file;
+        fs::perms perms;
+    };
+    const Row rows[] = {
+        {"results table read-only", "ketres.txt", readable},
+        {"record read-only", "vketres.txt", readable},
+        {"key unreadable", "corword.txt", fs::perms::none},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        WriteCleanFolder(dir);
+        fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read |
+                                        fs::perms::others_exec);
+        fs::permissions(dir.File("corword.txt"), readable);
+        fs::permissions(dir.File("vketres.txt"), everyone);
+        fs::permissions(dir.File("ketres.txt"), everyone);
+        fs::permissions(dir.File(row.file), row.perms);
+        const std::vector<Where> expected = {{row.file, NoLine, E}};
+        if (geteuid() != 0) {
+            FolderReport report = CheckFolder(dir.path());
+            EXPECT_EQ(Places(report), expected) << Describe(report);
+            continue;
+        }
+        int status = AsNobody([&] {
+            FolderReport report = CheckFolder(dir.path());
+            if (Places(report) == expected) {
+                return 0;
+            }
+            std::fprintf(stderr, "%s\n", Describe(report).c_str());
+            return 1;
+        });
+        EXPECT_EQ(status, 0) << "3: could not become nobody; 1: other findings";
+    }
+}
+
+}  // namespace
+}  // namespace woordreeks::testing

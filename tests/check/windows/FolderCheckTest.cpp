@@ -1,0 +1,243 @@
+#include "check/FolderCheck.h"
+
+#include "check/FolderFixture.h"
+#include "platform/File.h"
+#include "platform/Inspection.h"
+#include "platform/IoError.h"
+#include "support/TempDir.h"
+
+#include "platform/windows/Calls.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace woordreeks::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::wstring Wide(const std::string& text) {
+    return fs::path(text).wstring();
+}
+
+// An open of another program (a spreadsheet, an editor, a second Woordreeks)
+// with its own access and share mode, held while it lives.
+class HeldOpen {
+  public:
+    HeldOpen(const std::string& path, DWORD access, DWORD share) {
+        handle_ = ::CreateFileW(Wide(path).c_str(), access, share, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle_ == INVALID_HANDLE_VALUE) {
+            ADD_FAILURE() << "could not open " << path << ": error " << ::GetLastError();
+        }
+    }
+    ~HeldOpen() {
+        if (handle_ != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(handle_);
+        }
+    }
+    HeldOpen(const HeldOpen&) = delete;
+    HeldOpen& operator=(const HeldOpen&) = delete;
+
+  private:
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
+
+// The program's own open for a file: the code it fails with, 0 when it opens.
+int ProgramsOpen(const std::string& name, const std::string& path) {
+    try {
+        if (name == "corword.txt") {
+            ReadFile file(path);
+        } else {
+            AppendFile file(path);
+        }
+    } catch (const IoError& error) {
+        return error.Code();
+    }
+    return 0;
+}
+
+TEST(WindowsFolderCheckTest, FileHeldOpenByAnotherProgram) {
+    constexpr DWORD ReadWrite = GENERIC_READ | GENERIC_WRITE;
+    constexpr DWORD ShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    struct Row {
+        const char* name;
+        const char* file;
+        DWORD access;
+        DWORD share;
+        bool saveFails;  // with a sharing violation
+    };
+    const Row rows[] = {
+        {"table appended to by a second Woordreeks", "ketres.txt", ReadWrite, FILE_SHARE_READ,
+         true},
+        {"table open in a spreadsheet that shares nothing", "ketres.txt", GENERIC_READ, 0, true},
+        {"table read by one that lets readers only in", "ketres.txt", GENERIC_READ, FILE_SHARE_READ,
+         true},
+        {"table read by one that lets writers in", "ketres.txt", GENERIC_READ, ShareReadWrite,
+         false},
+        {"record open for writing in an editor", "vketres.txt", ReadWrite, ShareReadWrite, true},
+        {"record read by one that lets writers in", "vketres.txt", GENERIC_READ, ShareReadWrite,
+         false},
+        {"key open for writing, readers let in", "corword.txt", ReadWrite, FILE_SHARE_READ, true},
+        {"key open in a program that shares nothing", "corword.txt", GENERIC_READ, 0, true},
+        {"key read by one that lets readers in", "corword.txt", GENERIC_READ, FILE_SHARE_READ,
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        WriteCleanFolder(dir);
+        HeldOpen held(dir.File(row.file), row.access, row.share);
+        const LockUse use =
+            std::string(row.file) == "corword.txt" ? LockUse::Reading : LockUse::Appending;
+        // One that shares nothing keeps out even the look, which the save's
+        // open would meet the same way.
+        try {
+            InspectedFile look(dir.File(row.file));
+            EXPECT_FALSE(row.share == 0) << "the look went through";
+            EXPECT_EQ(look.LockedAgainst(use), row.saveFails);
+        } catch (const IoError& error) {
+            EXPECT_EQ(row.share, 0u) << error.what();
+            EXPECT_EQ(error.Code(), io_code::SharingViolation);
+        }
+        FolderReport report = CheckFolder(dir.path());
+        std::vector<Where> expected;
+        if (row.saveFails) {
+            expected.emplace_back(row.file, NoLine, E);
+        }
+        EXPECT_EQ(Places(report), expected) << Describe(report);
+        // The program's own open shows what the check foretold.
+        EXPECT_EQ(ProgramsOpen(row.file, dir.File(row.file)),
+                  row.saveFails ? io_code::SharingViolation : 0);
+    }
+}
+
+// The same seen from the tool, in a process of its own: the share modes are
+// the system's, across programs.
+TEST(WindowsFolderCheckTest, TheToolSeesATableHeldByThisProgram) {
+    TempDir dir;
+    WriteCleanFolder(dir);
+    CheckRun before = RunCheck({dir.path()});
+    EXPECT_EQ(before.status, 0) << before.output;
+    HeldOpen held(dir.File("ketres.txt"), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ);
+    CheckRun run = RunCheck({dir.path()});
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_TRUE(run.output.starts_with("ketres.txt: error: is locked by another program"))
+        << run.output;
+}
+
+// While the check looks, and while it probes, the program's own opens go
+// through: the look shares everything, and the probe is closed again.
+TEST(WindowsFolderCheckTest, ALookKeepsOutNoOpenOfTheProgram) {
+    TempDir dir;
+    WriteCleanFolder(dir);
+    for (const char* name : {"corword.txt", "vketres.txt", "ketres.txt"}) {
+        SCOPED_TRACE(name);
+        InspectedFile look(dir.File(name));
+        EXPECT_FALSE(look.LockedAgainst(LockUse::Appending));
+        EXPECT_TRUE(MayWrite(dir.File(name)));
+        EXPECT_EQ(ProgramsOpen(name, dir.File(name)), 0);
+        // Another writer too, such as an editor saving the file.
+        HeldOpen writer(dir.File(name), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    }
+}
+
+TEST(WindowsFolderCheckTest, ReadOnlyAttribute) {
+    for (const char* name : {"vketres.txt", "ketres.txt"}) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        WriteCleanFolder(dir);
+        ASSERT_TRUE(::SetFileAttributesW(Wide(dir.File(name)).c_str(), FILE_ATTRIBUTE_READONLY));
+        FolderReport report = CheckFolder(dir.path());
+        EXPECT_EQ(Places(report), (std::vector<Where>{{name, NoLine, E}})) << Describe(report);
+        // Else the folder stays behind.
+        ::SetFileAttributesW(Wide(dir.File(name)).c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+// A mend that is a command names one of this system: a lab on Windows has
+// no chmod, iconv or printf.
+TEST(WindowsFolderCheckTest, MendsNameWindowsSteps) {
+    struct Row {
+        const char* name;
+        std::function<void(const TempDir&)> spoil;
+        const char* step;  // in the mend
+    };
+    const Row rows[] = {
+        {"read-only table",
+         [](const TempDir& d) {
+             ::SetFileAttributesW(Wide(d.File("ketres.txt")).c_str(), FILE_ATTRIBUTE_READONLY);
+         },
+         "attrib -r ketres.txt"},
+        {"byte-order mark",
+         [](const TempDir& d) { d.Write("corword.txt", "\xEF\xBB\xBF" + Lines(KeyWords())); },
+         "Encoding ANSI"},
+        {"UTF-8 key word",
+         [](const TempDir& d) { d.Write("corword.txt", KeyWith(3, "CAF\xC3\x89")); },
+         "Encoding ANSI"},
+        {"table's last line without a line break",
+         [](const TempDir& d) {
+             d.Write("ketres.txt", TableLine + TableLine.substr(0, TableLine.size() - 2));
+         },
+         "echo.>> ketres.txt"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        WriteCleanFolder(dir);
+        row.spoil(dir);
+        FolderReport report = CheckFolder(dir.path());
+        ::SetFileAttributesW(Wide(dir.File("ketres.txt")).c_str(), FILE_ATTRIBUTE_NORMAL);
+        ASSERT_EQ(report.findings.size(), 1u) << Describe(report);
+        const std::string& mend = report.findings[0].mend;
+        EXPECT_NE(mend.find(row.step), std::string::npos) << mend;
+        for (const char* posix : {"chmod", "iconv", "printf"}) {
+            EXPECT_EQ(mend.find(posix), std::string::npos) << mend;
+        }
+    }
+}
+
+// A device name is a device in every folder (NUL here; CON too, but that
+// one opens only with a console): it is nothing to read, and the check
+// neither reads nor waits on it.
+TEST(WindowsFolderCheckTest, ADeviceIsNoFile) {
+    TempDir dir;
+    InspectedFile look(dir.File("NUL"));
+    EXPECT_EQ(look.Kind(), FileKind::Other);
+    std::string some(8, '\0');
+    EXPECT_EQ(look.ReadSome(some), 0u);
+    EXPECT_FALSE(look.LockedAgainst(LockUse::Reading));
+}
+
+BOOL WINAPI FailingRead(HANDLE, LPVOID, DWORD, LPDWORD, LPOVERLAPPED) {
+    ::SetLastError(ERROR_CRC);  // data error: a bad sector
+    return FALSE;
+}
+
+// A disk that fails under the read: each file is a finding with the code the
+// save would show, not a crash and not a clean bill.
+TEST(WindowsFolderCheckTest, FilesThatFailToRead) {
+    TempDir dir;
+    WriteCleanFolder(dir);
+    win32::Calls failing = win32::RealCalls();
+    failing.readFile = FailingRead;
+    FolderReport report;
+    {
+        win32::ScopedCalls seam(failing);
+        report = CheckFolder(dir.path());
+    }
+    EXPECT_EQ(Places(report), (std::vector<Where>{{"corword.txt", NoLine, E},
+                                                  {"vketres.txt", NoLine, E},
+                                                  {"ketres.txt", NoLine, E}}))
+        << Describe(report);
+    for (const Finding& finding : report.findings) {
+        EXPECT_NE(finding.what.find("\"I/O error 23.\""), std::string::npos) << finding.what;
+    }
+}
+
+}  // namespace
+}  // namespace woordreeks::testing
