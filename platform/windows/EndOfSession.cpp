@@ -1,0 +1,106 @@
+// The end of the session on Windows: the end-session messages that the
+// desktop sends every top-level window at a log-off or a shut-down. The
+// program does not object (it answers yes to WM_QUERYENDSESSION), and when
+// the session really ends (WM_ENDSESSION) it closes like at any other close
+// request, saving nothing.
+
+#include "platform/EndOfSession.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QObject>
+#include <QPointer>
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+namespace woordreeks {
+namespace {
+
+bool endedNormally = false;
+
+struct Listener {
+    QPointer<QObject> context;
+    std::function<void()> end;
+};
+
+// Watches every message the event loop takes; lives as long as the process.
+class EndSessionFilter final : public QAbstractNativeEventFilter {
+  public:
+    void Add(Listener listener) { listeners_.push_back(std::move(listener)); }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override {
+        if (eventType != "windows_generic_MSG") {
+            return false;
+        }
+        const MSG* msg = static_cast<const MSG*>(message);
+        if (msg->message == WM_QUERYENDSESSION) {
+            *result = TRUE;  // the program never holds up a log-off
+            return true;
+        }
+        if (msg->message == WM_ENDSESSION && msg->wParam != FALSE && !ended_) {
+            // Every top-level window gets the message; the session ends once.
+            ended_ = true;
+            for (const Listener& listener : listeners_) {
+                if (listener.context) {
+                    listener.end();
+                }
+            }
+            *result = 0;
+            return true;
+        }
+        return false;
+    }
+
+  private:
+    std::vector<Listener> listeners_;
+    bool ended_ = false;
+};
+
+EndSessionFilter* Filter() {
+    static EndSessionFilter* filter = nullptr;
+    if (filter == nullptr) {
+        filter = new EndSessionFilter;
+        QCoreApplication::instance()->installNativeEventFilter(filter);
+    }
+    return filter;
+}
+
+}  // namespace
+
+void EndWithStatusZeroWhateverEndsIt() {
+    // Whatever ends the process before the program's own end (the toolkit
+    // leaving by itself as the session goes) is as normal as any other end.
+    std::atexit([] {
+        if (!endedNormally) {
+            std::fflush(nullptr);
+            ::_exit(0);
+        }
+    });
+}
+
+void CatchEndOfSession() {
+    // The end-session messages reach the program only through its event
+    // loop, so there is nothing to catch before the windows exist.
+}
+
+void OnEndOfSession(QObject* context, std::function<void()> end) {
+    Filter()->Add({context, std::move(end)});
+}
+
+void EndedNormally() {
+    endedNormally = true;
+}
+
+}  // namespace woordreeks
