@@ -111,8 +111,8 @@ bool IsArrowKey(int key) {
 // Labels size themselves to their text; only their top-left corner is fixed.
 struct AnswerSheetWindow::Layout {
     using Row = ControlRow<AnswerSheetWindow>;
-    static constexpr FontSpec TitleFont{Face::Serif, 13, true};
-    static constexpr FontSpec PromptFont{Face::Sans, 13, false};
+    static constexpr ControlFont TitleFont{Face::Serif, 13, true};
+    static constexpr ControlFont PromptFont{Face::Sans, 13, false};
     static constexpr Row Controls[] = {
         {"Label4",
          Into<&AnswerSheetWindow::sheetTitle_>,

@@ -16,17 +16,17 @@
 namespace woordreeks {
 namespace {
 
-void SetUpCommon(QWidget& control, const char* name, const ControlSpec& spec) {
+void SetUpCommon(QWidget& control, const char* name, const ControlLook& look) {
     control.setObjectName(QString::fromUtf8(name));
-    control.setGeometry(spec.rect);
-    if (spec.font.pixels > 0) {
-        control.setFont(spec.font.face == Face::Serif ? SerifFont(spec.font.pixels, spec.font.bold)
-                                                      : SansFont(spec.font.pixels, spec.font.bold));
+    control.setGeometry(look.rect);
+    if (look.font.pixels > 0) {
+        control.setFont(look.font.face == Face::Serif ? SerifFont(look.font.pixels, look.font.bold)
+                                                      : SansFont(look.font.pixels, look.font.bold));
     }
-    if (spec.accessibleName != nullptr) {
-        control.setAccessibleName(QString::fromUtf8(spec.accessibleName));
+    if (look.accessibleName != nullptr) {
+        control.setAccessibleName(QString::fromUtf8(look.accessibleName));
     }
-    if (!spec.visible) {
+    if (!look.visible) {
         control.hide();
     }
 }
@@ -46,28 +46,28 @@ void SetTextColour(QWidget& control, QPalette::ColorRole role, TextColour colour
 
 }  // namespace
 
-void SetUpControl(QLabel& label, const char* name, const ControlSpec& spec) {
-    SetUpCommon(label, name, spec);
-    label.setText(QString::fromUtf8(spec.text));
+void SetUpControl(QLabel& label, const char* name, const ControlLook& look) {
+    SetUpCommon(label, name, look);
+    label.setText(QString::fromUtf8(look.text));
     label.setTextFormat(Qt::PlainText);
     label.setWordWrap(false);
     label.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    SetTextColour(label, QPalette::WindowText, spec.colour);
+    SetTextColour(label, QPalette::WindowText, look.colour);
     label.adjustSize();
 }
 
-void SetUpControl(QPushButton& button, const char* name, const ControlSpec& spec) {
-    SetUpCommon(button, name, spec);
-    const QString text = QString::fromUtf8(spec.text);
+void SetUpControl(QPushButton& button, const char* name, const ControlLook& look) {
+    SetUpCommon(button, name, look);
+    const QString text = QString::fromUtf8(look.text);
     button.setText(text);
-    if (spec.accessibleName == nullptr) {
+    if (look.accessibleName == nullptr) {
         button.setAccessibleName(text);
     }
-    SetTextColour(button, QPalette::ButtonText, spec.colour);
+    SetTextColour(button, QPalette::ButtonText, look.colour);
 }
 
-void SetUpControl(QListWidget& list, const char* name, const ControlSpec& spec) {
-    SetUpCommon(list, name, spec);
+void SetUpControl(QListWidget& list, const char* name, const ControlLook& look) {
+    SetUpCommon(list, name, look);
     list.setFocusPolicy(Qt::ClickFocus);
     list.setSelectionMode(QAbstractItemView::SingleSelection);
     list.setSortingEnabled(false);
@@ -77,10 +77,10 @@ void SetUpControl(QListWidget& list, const char* name, const ControlSpec& spec) 
     list.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list.setUniformItemSizes(true);
     list.setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    if (spec.lines == nullptr) {
+    if (look.lines == nullptr) {
         return;
     }
-    if (spec.lines->background == ListBackground::Light) {
+    if (look.lines->background == ListBackground::Light) {
         QPalette palette = list.palette();
         palette.setColor(QPalette::Base, palette.color(QPalette::Light));
         palette.setColor(QPalette::Text, palette.color(QPalette::WindowText));
@@ -88,15 +88,15 @@ void SetUpControl(QListWidget& list, const char* name, const ControlSpec& spec) 
     }
     // Every line as wide as the list shows, so that a long line is cut at its
     // edge, and as high as the pitch, whatever the face's own line height.
-    const QSize lineSize(spec.rect.width() - 2 * list.frameWidth(), spec.lines->pitch);
-    for (const char* text : spec.lines->lines) {
+    const QSize lineSize(look.rect.width() - 2 * list.frameWidth(), look.lines->pitch);
+    for (const char* text : look.lines->lines) {
         auto* item = new QListWidgetItem(QString::fromUtf8(text), &list);
         item->setSizeHint(lineSize);
     }
 }
 
-void SetUpControl(QFrame& frame, const char* name, const ControlSpec& spec) {
-    SetUpCommon(frame, name, spec);
+void SetUpControl(QFrame& frame, const char* name, const ControlLook& look) {
+    SetUpCommon(frame, name, look);
     frame.setFrameShape(QFrame::NoFrame);
     frame.setBackgroundRole(QPalette::Button);
     frame.setAutoFillBackground(true);

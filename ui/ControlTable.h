@@ -21,7 +21,7 @@ enum class Face { Sans, Serif };
 
 // A face at a character height in pixels; a height of 0 keeps the window's
 // own font.
-struct FontSpec {
+struct ControlFont {
     Face face = Face::Sans;
     int pixels = 0;
     bool bold = false;
@@ -42,10 +42,10 @@ struct TextLines {
 
 // How a row's control looks, whatever its kind; each kind reads the fields
 // that concern it.
-struct ControlSpec {
+struct ControlLook {
     QRect rect;                  // a label keeps only the top-left and sizes to its text
     const char* text = nullptr;  // the caption of a label or a button
-    FontSpec font = {};
+    ControlFont font = {};
     bool visible = true;
     TextColour colour = TextColour::Desktop;
     const char* accessibleName = nullptr;  // a button's is its caption
@@ -62,14 +62,14 @@ template <typename Window>
 struct ControlRow {
     const char* name;              // the objectName
     CreateControl<Window> create;  // Into<&Window::member_>
-    ControlSpec spec;
+    ControlLook look;
 };
 
 // Each kind's set-up from a row. Exposed for Into; call CreateControls.
-void SetUpControl(QLabel& label, const char* name, const ControlSpec& spec);
-void SetUpControl(QPushButton& button, const char* name, const ControlSpec& spec);
-void SetUpControl(QListWidget& list, const char* name, const ControlSpec& spec);
-void SetUpControl(QFrame& frame, const char* name, const ControlSpec& spec);
+void SetUpControl(QLabel& label, const char* name, const ControlLook& look);
+void SetUpControl(QPushButton& button, const char* name, const ControlLook& look);
+void SetUpControl(QListWidget& list, const char* name, const ControlLook& look);
+void SetUpControl(QFrame& frame, const char* name, const ControlLook& look);
 
 namespace detail {
 
@@ -95,7 +95,7 @@ QWidget* Into(typename detail::MemberOf<decltype(member)>::WindowType& window, Q
         detail::FailTwoRowsForOneMember(row.name);
     }
     auto* control = new Control(parent);
-    SetUpControl(*control, row.name, row.spec);
+    SetUpControl(*control, row.name, row.look);
     window.*member = control;
     return control;
 }
