@@ -115,8 +115,8 @@ std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<st
     return a;
 }
 
-// All 90 cells in line order, so that a mismatch shows where it is; the key's
-// words are where a perfect sheet has them (PerfectSheet of the expected words).
+// All 90 cells as texts in line order, so that a mismatch shows where it is.
+// A key read right holds each word where PerfectSheet puts it.
 SheetTexts Cells(const WordGrid& grid) {
     SheetTexts cells;
     for (int line = 1; line <= LineCount; ++line) {
