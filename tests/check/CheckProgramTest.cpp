@@ -1,4 +1,5 @@
 #include "check/FolderFixture.h"
+#include "support/SheetData.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -22,10 +23,10 @@ TEST(CheckProgramTest, ExitStatusAndLastLine) {
     WriteCleanFolder(clean);
     TempDir spoiled;
     WriteCleanFolder(spoiled);
-    spoiled.Write("corword.txt", "\xEF\xBB\xBF" + Lines(KeyWords()));
+    spoiled.Write("corword.txt", "\xEF\xBB\xBF" + KeyFileBytes());
     TempDir warned;
     WriteCleanFolder(warned);
-    warned.Write("corword.txt", KeyWith(2, "W1"));
+    warned.Write("corword.txt", KeyFileBytes(KeyWords({{2, StandardKeyWord(1)}})));
     struct Row {
         const char* name;
         std::vector<std::string> args;
@@ -74,7 +75,7 @@ TEST(CheckProgramTest, AFolderWithAnAccentedName) {
 TEST(CheckProgramTest, KeyWordsAreQuotedInUtf8) {
     TempDir dir;
     WriteCleanFolder(dir);
-    dir.Write("corword.txt", KeyWith(5, "caf\xE9"));
+    dir.Write("corword.txt", KeyFileBytes(KeyWords({{5, "caf\xE9"}})));
     CheckRun run = RunCheck({dir.path()});
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("'caf\xC3\xA9' holds small letters"), std::string::npos)

@@ -1,6 +1,7 @@
 #include "check/FolderCheck.h"
 
 #include "check/FolderFixture.h"
+#include "support/SheetData.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,7 +33,13 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
         std::function<void(const TempDir&)> spoil;
         std::vector<Where> findings;
     };
-    const std::string key = Lines(KeyWords());
+    const std::string key = KeyFileBytes();
+    // Writes the standard key with the given file lines replaced.
+    auto keyWith = [](const std::map<int, std::string>& replaced) {
+        return [replaced](const TempDir& d) {
+            d.Write("corword.txt", KeyFileBytes(KeyWords(replaced)));
+        };
+    };
     const Row rows[] = {
         // The answer key.
         {"key missing",
@@ -50,26 +58,24 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
          [](const TempDir& d) {
              auto words = KeyWords();
              words.pop_back();
-             d.Write("corword.txt", Lines(words));
+             d.Write("corword.txt", KeyFileBytes(words));
          },
          {{"corword.txt", NoLine, E}}},
         {"key of 60 lines, the last without a line end",
          [&](const TempDir& d) { d.Write("corword.txt", key.substr(0, key.size() - 2)); },
          {}},
         {"LF line ends",
-         [](const TempDir& d) { d.Write("corword.txt", Lines(KeyWords(), "\n")); },
+         [](const TempDir& d) { d.Write("corword.txt", KeyFileBytes(KeyWords(), "\n")); },
          {}},
         {"CR line ends make one long line",
-         [](const TempDir& d) { d.Write("corword.txt", Lines(KeyWords(), "\r")); },
+         [](const TempDir& d) { d.Write("corword.txt", KeyFileBytes(KeyWords(), "\r")); },
          {{"corword.txt", NoLine, E}, {"corword.txt", 1, W}}},
-        {"an empty line among the 60",
-         [](const TempDir& d) { d.Write("corword.txt", KeyWith(12, "")); },
-         {{"corword.txt", 12, E}}},
+        {"an empty line among the 60", keyWith({{12, ""}}), {{"corword.txt", 12, E}}},
         {"an empty line slipped in: the last word moves to line 61",
          [](const TempDir& d) {
              auto words = KeyWords();
              words.insert(words.begin() + 11, "");
-             d.Write("corword.txt", Lines(words));
+             d.Write("corword.txt", KeyFileBytes(words));
          },
          {{"corword.txt", 12, E}, {"corword.txt", 61, E}}},
         {"a word after line 60",
@@ -83,51 +89,35 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
          {{"corword.txt", 1, E}}},
         {"byte-order mark before a ten-letter word",
          [](const TempDir& d) {
-             d.Write("corword.txt", "\xEF\xBB\xBF" + KeyWith(1, "VERJAARDAG"));
+             d.Write("corword.txt", "\xEF\xBB\xBF" + KeyFileBytes(KeyWords({{1, "VERJAARDAG"}})));
          },
          {{"corword.txt", 1, E}}},
-        {"small letters",
-         [](const TempDir& d) { d.Write("corword.txt", KeyWith(5, "hond")); },
-         {{"corword.txt", 5, E}}},
-        {"one small letter",
-         [](const TempDir& d) { d.Write("corword.txt", KeyWith(60, "HoND")); },
-         {{"corword.txt", 60, E}}},
-        {"trailing blank",
-         [](const TempDir& d) { d.Write("corword.txt", KeyWith(7, "HOND ")); },
-         {{"corword.txt", 7, E}}},
-        {"blanks only",
-         [](const TempDir& d) { d.Write("corword.txt", KeyWith(8, "   ")); },
-         {{"corword.txt", 8, E}}},
+        {"small letters", keyWith({{5, "hond"}}), {{"corword.txt", 5, E}}},
+        {"one small letter", keyWith({{60, "HoND"}}), {{"corword.txt", 60, E}}},
+        {"trailing blank", keyWith({{7, "HOND "}}), {{"corword.txt", 7, E}}},
+        {"blanks only", keyWith({{8, "   "}}), {{"corword.txt", 8, E}}},
         {"a blank past the tenth byte is never read",
-         [](const TempDir& d) { d.Write("corword.txt", KeyWith(9, "VERJAARDAG ")); },
+         keyWith({{9, "VERJAARDAG "}}),
          {{"corword.txt", 9, W}}},
-        {"longer than 10",
-         [](const TempDir& d) { d.Write("corword.txt", KeyWith(30, "VERJAARDAGEN")); },
-         {{"corword.txt", 30, W}}},
-        {"UTF-8 accented letter",
-         [](const TempDir& d) { d.Write("corword.txt", KeyWith(3, "CAF\xC3\x89")); },
-         {{"corword.txt", 3, E}}},
+        {"longer than 10", keyWith({{30, "VERJAARDAGEN"}}), {{"corword.txt", 30, W}}},
+        {"UTF-8 accented letter", keyWith({{3, "CAF\xC3\x89"}}), {{"corword.txt", 3, E}}},
         {"UTF-8 letter that starts at the tenth byte",
-         [](const TempDir& d) { d.Write("corword.txt", KeyWith(3, "ABCDEFGHI\xC3\x89")); },
+         keyWith({{3, "ABCDEFGHI\xC3\x89"}}),
          {{"corword.txt", 3, E}}},
         {"UTF-8 letter past the tenth byte is never read",
-         [](const TempDir& d) { d.Write("corword.txt", KeyWith(3, "ABCDEFGHIJ\xC3\x89")); },
+         keyWith({{3, "ABCDEFGHIJ\xC3\x89"}}),
          {{"corword.txt", 3, W}}},
-        {"Windows-1252 accented letters are fine",
-         [](const TempDir& d) { d.Write("corword.txt", KeyWith(3, "CAF\xC9\xC9N\xC3")); },
-         {}},
+        {"Windows-1252 accented letters are fine", keyWith({{3, "CAF\xC9\xC9N\xC3"}}), {}},
         {"same word twice in one series",
-         [](const TempDir& d) { d.Write("corword.txt", KeyWith(2, "W1")); },
+         keyWith({{2, StandardKeyWord(1)}}),
          {{"corword.txt", 2, W}}},
-        {"same word in two series is fine",
-         [](const TempDir& d) { d.Write("corword.txt", KeyWith(4, "W1")); },
-         {}},
+        {"same word in two series is fine", keyWith({{4, StandardKeyWord(1)}}), {}},
         {"long words alike in their first ten bytes are the same word",
          [](const TempDir& d) {
              auto words = KeyWords();
              words[56] = "VERJAARDAGEN";
              words[59] = "VERJAARDAGSFEEST";
-             d.Write("corword.txt", Lines(words));
+             d.Write("corword.txt", KeyFileBytes(words));
          },
          {{"corword.txt", 57, W}, {"corword.txt", 60, W}, {"corword.txt", 60, W}}},
         {"a key in small letters is listed for ten lines, then counted",
@@ -136,7 +126,7 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
              for (std::string& word : words) {
                  word[0] = 'w';
              }
-             d.Write("corword.txt", Lines(words));
+             d.Write("corword.txt", KeyFileBytes(words));
          },
          [] {
              std::vector<Where> ten;

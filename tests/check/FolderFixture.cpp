@@ -1,6 +1,7 @@
 #include "check/FolderFixture.h"
 
 #include "check/ReportText.h"
+#include "support/SheetData.h"
 #include "support/TempDir.h"
 
 #include <filesystem>
@@ -9,30 +10,8 @@ namespace woordreeks::testing {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> KeyWords() {
-    std::vector<std::string> words;
-    for (int n = 1; n <= 60; ++n) {
-        words.push_back("W" + std::to_string(n));
-    }
-    return words;
-}
-
-std::string Lines(const std::vector<std::string>& lines, const std::string& end) {
-    std::string bytes;
-    for (const std::string& line : lines) {
-        bytes += line + end;
-    }
-    return bytes;
-}
-
-std::string KeyWith(int n, const std::string& word) {
-    std::vector<std::string> words = KeyWords();
-    words[static_cast<std::size_t>(n - 1)] = word;
-    return Lines(words);
-}
-
 void WriteCleanFolder(const TempDir& dir) {
-    dir.Write("corword.txt", Lines(KeyWords()));
+    dir.Write("corword.txt", KeyFileBytes());
     dir.Write("vketres.txt", Record);
     dir.Write("ketres.txt", TableLine + TableLine);
 }

@@ -13,15 +13,6 @@ namespace woordreeks::testing {
 
 class TempDir;
 
-// Key word n of the sixty is "W<n>": capitals and digits only, all different.
-std::vector<std::string> KeyWords();
-
-// The lines, each followed by end.
-std::string Lines(const std::vector<std::string>& lines, const std::string& end = "\r\n");
-
-// The key with line n (from 1) replaced.
-std::string KeyWith(int n, const std::string& word);
-
 inline const std::string Record =
     "P023\r\n21\r\nV\r\n16/12/2024\r\n";  // ten fields with the scores
 inline const std::string TableLine = "P021,23,M,12/12/2024,48,41,30,12,10,8,\r\n";

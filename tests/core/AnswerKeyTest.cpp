@@ -5,6 +5,7 @@
 #include "platform/File.h"
 #include "platform/IoError.h"
 #include "support/NativeErrors.h"
+#include "support/SheetData.h"
 #include "support/SysFault.h"
 #include "support/TempDir.h"
 
@@ -21,6 +22,12 @@ namespace {
 
 using namespace std::string_view_literals;
 namespace native = testing::native;
+using testing::BoxIndex;
+using testing::FirstKeyWords;
+using testing::KeyFileBytes;
+using testing::KeyWords;
+using testing::PerfectSheet;
+using testing::StandardKeyWord;
 using testing::SysFault;
 using testing::TempDir;
 
@@ -103,50 +110,20 @@ TEST(ReadKeyWordTest, WordsFromBytes) {
     }
 }
 
-// "W01" to "W<count>", each followed by lineEnd.
-std::string KeyLines(int count, std::string_view lineEnd) {
-    std::string text;
-    for (int i = 1; i <= count; ++i) {
-        text += (i < 10 ? "W0" : "W") + std::to_string(i);
-        text += lineEnd;
-    }
-    return text;
-}
-
-std::vector<std::string> KeyWords(int count) {
-    std::vector<std::string> words;
-    for (int i = 1; i <= count; ++i) {
-        words.push_back((i < 10 ? "W0" : "W") + std::to_string(i));
-    }
-    return words;
-}
-
 std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 
-// All 90 cells in line order, so that a mismatch shows where it is.
-std::vector<std::string> Cells(const WordGrid& grid) {
-    std::vector<std::string> cells;
+// All 90 cells as texts in line order, so that a mismatch shows where it is.
+// A key read right holds each word where PerfectSheet puts it.
+SheetTexts Cells(const WordGrid& grid) {
+    SheetTexts cells;
     for (int line = 1; line <= LineCount; ++line) {
         for (int box = 1; box <= BoxCount; ++box) {
-            cells.push_back(grid.At(line, box).str());
+            cells[BoxIndex(line, box)] = grid.At(line, box).str();
         }
     }
-    return cells;
-}
-
-// The 60 key words laid out by set size, unused boxes empty.
-std::vector<std::string> LaidOut(const std::vector<std::string>& words) {
-    std::vector<std::string> cells;
-    std::size_t next = 0;
-    for (int line = 1; line <= LineCount; ++line) {
-        for (int box = 1; box <= BoxCount; ++box) {
-            cells.push_back(box <= SetSizeTable[line] ? words.at(next++) : "");
-        }
-    }
-    EXPECT_EQ(next, words.size());
     return cells;
 }
 
@@ -156,29 +133,32 @@ TEST(LoadAnswerKeyTest, FillsTheKeyGridFromTheFile) {
         std::string file;
         std::vector<std::string> words;
     };
-    const std::vector<std::string> all = KeyWords(60);
+    const std::vector<std::string> all = KeyWords();
     const Row rows[] = {
-        {"sixty CR LF lines", KeyLines(60, "\r\n"), all},
-        {"sixty LF lines", KeyLines(60, "\n"), all},
-        {"lines after the sixtieth are ignored", KeyLines(60, "\r\n") + "EXTRA\r\nMORE\r\n", all},
-        {"sixtieth line without line end", KeyLines(59, "\r\n") + "W60", all},
-        {"fifty-nine lines with line end", KeyLines(59, "\r\n"), Concat(KeyWords(59), {""})},
-        {"fifty-eight lines with line end", KeyLines(58, "\n"), Concat(KeyWords(58), {"", Eof})},
-        {"fifty-nine lines, the last without line end", KeyLines(58, "\r\n") + "W59",
-         Concat(KeyWords(59), {Eof})},
+        {"sixty CR LF lines", KeyFileBytes(all, "\r\n"), all},
+        {"sixty LF lines", KeyFileBytes(all, "\n"), all},
+        {"lines after the sixtieth are ignored", KeyFileBytes(all) + "EXTRA\r\nMORE\r\n", all},
+        {"sixtieth line without line end", KeyFileBytes(FirstKeyWords(59)) + StandardKeyWord(60),
+         all},
+        {"fifty-nine lines with line end", KeyFileBytes(FirstKeyWords(59)),
+         Concat(FirstKeyWords(59), {""})},
+        {"fifty-eight lines with line end", KeyFileBytes(FirstKeyWords(58), "\n"),
+         Concat(FirstKeyWords(58), {"", Eof})},
+        {"fifty-nine lines, the last without line end",
+         KeyFileBytes(FirstKeyWords(58)) + StandardKeyWord(59), Concat(FirstKeyWords(59), {Eof})},
         {"empty file", "", Concat({""}, std::vector<std::string>(59, Eof))},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TempDir dir;
         dir.Write("corword.txt", row.file);
-        EXPECT_EQ(Cells(LoadAnswerKey(dir.File("corword.txt"))), LaidOut(row.words));
+        EXPECT_EQ(Cells(LoadAnswerKey(dir.File("corword.txt"))), PerfectSheet(row.words));
     }
 }
 
 TEST(LoadAnswerKeyTest, FileLinesMapToTheirTestLines) {
     TempDir dir;
-    dir.Write("corword.txt", KeyLines(60, "\r\n"));
+    dir.Write("corword.txt", KeyFileBytes());
     WordGrid key = LoadAnswerKey(dir.File("corword.txt"));
     EXPECT_EQ(key.At(1, 3).view(), "W03");
     EXPECT_EQ(key.At(2, 1).view(), "W04");
@@ -201,7 +181,7 @@ bool Released(const std::string& path) {
 
 TEST(LoadAnswerKeyTest, ReleaseProbeSeesAHeldKeyFile) {
     TempDir dir;
-    dir.Write("corword.txt", KeyLines(60, "\n"));
+    dir.Write("corword.txt", KeyFileBytes(KeyWords(), "\n"));
     ReadFile held(dir.File("corword.txt"));
     EXPECT_FALSE(Released(dir.File("corword.txt")));
     held.Close();
@@ -237,7 +217,7 @@ TEST(LoadAnswerKeyTest, FailuresCarryTheirCodeAndReleaseTheFile) {
         std::filesystem::create_directory(dir.File("folder"));
         dir.Write("plain", "not a folder");
         if (row.writeKey) {
-            dir.Write("corword.txt", KeyLines(60, "\r\n"));
+            dir.Write("corword.txt", KeyFileBytes());
         }
         std::optional<SysFault> fault;
         if (row.fault) {
@@ -272,12 +252,12 @@ TEST(LoadAnswerKeyTest, StopsReadingAfterTheSixtiethWord) {
         tail += "TAIL LINE AFTER THE KEY\r\n";
     }
     const Row rows[] = {
-        {"short key, long tail", KeyLines(60, "\r\n") + tail, false, KeyWords(60)},
+        {"short key, long tail", KeyFileBytes() + tail, false, KeyWords()},
         {"the sixtieth line itself runs on",
-         KeyLines(59, "\r\n") + "W60" + std::string(Block * 3, 'R'), false,
-         Concat(KeyWords(59), {"W60RRRRRRR"})},
+         KeyFileBytes(FirstKeyWords(59)) + StandardKeyWord(60) + std::string(Block * 3, 'R'), false,
+         Concat(FirstKeyWords(59), {StandardKeyWord(60) + "RRRRRRR"})},
         {"key word beyond the first block",
-         std::string(Block + 10, 'L') + "\r\n" + KeyLines(59, "\r\n"),
+         std::string(Block + 10, 'L') + "\r\n" + KeyFileBytes(FirstKeyWords(59)),
          true,
          {}},
     };
@@ -295,7 +275,7 @@ TEST(LoadAnswerKeyTest, StopsReadingAfterTheSixtiethWord) {
             }
             EXPECT_EQ(fault.Failures(), 1);
         } else {
-            EXPECT_EQ(Cells(LoadAnswerKey(dir.File("corword.txt"))), LaidOut(row.words));
+            EXPECT_EQ(Cells(LoadAnswerKey(dir.File("corword.txt"))), PerfectSheet(row.words));
             EXPECT_EQ(fault.Failures(), 0);
         }
     }

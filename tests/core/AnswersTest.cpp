@@ -2,6 +2,7 @@
 
 #include "core/TestLayout.h"
 #include "core/Word10.h"
+#include "support/SheetData.h"
 
 #include <gtest/gtest.h>
 
@@ -143,10 +144,10 @@ TEST(FillAnswerGridTest, CutsToTenBeforeNormalising) {
 
 TEST(FillAnswerGridTest, TextsGoToTheirLineAndBoxInLineOrder) {
     SheetTexts texts;
-    std::size_t n = 0;
     for (int line = 1; line <= LineCount; ++line) {
         for (int box = 1; box <= BoxCount; ++box) {
-            texts[n++] = "l" + std::to_string(line) + "b" + std::to_string(box);
+            texts[testing::BoxIndex(line, box)] =
+                "l" + std::to_string(line) + "b" + std::to_string(box);
         }
     }
     WordGrid grid = FillAnswerGrid(texts);

@@ -3,6 +3,7 @@
 #include "core/Answers.h"
 #include "core/TestLayout.h"
 #include "core/Word10.h"
+#include "support/SheetData.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace woordreeks {
 
@@ -22,30 +24,13 @@ void PrintTo(const ScoreSet& s, std::ostream* os) {
 
 namespace {
 
+using testing::BoxIndex;
+using testing::KeyFileLine;
+using testing::KeyGrid;
+using testing::KeyWords;
+using testing::PerfectSheet;
+
 using Boxes = std::array<std::string_view, BoxCount>;
-
-// A complete key of distinct capitals, the kind every word of which can be
-// matched: "L1K1", "L1K2", ... "L15K4".
-WordGrid FullKey() {
-    WordGrid key;
-    for (int line = 1; line <= LineCount; ++line) {
-        for (int k = 1; k <= SetSizeTable[line]; ++k) {
-            key.At(line, k) = Word10("L" + std::to_string(line) + "K" + std::to_string(k));
-        }
-    }
-    return key;
-}
-
-// What a participant types who recalls every word of the key in its own box.
-SheetTexts CorrectTexts(const WordGrid& key) {
-    SheetTexts texts{};
-    for (int line = 1; line <= LineCount; ++line) {
-        for (int k = 1; k <= SetSizeTable[line]; ++k) {
-            texts[static_cast<std::size_t>((line - 1) * BoxCount + k - 1)] = key.At(line, k).str();
-        }
-    }
-    return texts;
-}
 
 void SetLine(WordGrid& grid, int line, const Boxes& boxes) {
     for (int box = 1; box <= BoxCount; ++box) {
@@ -94,7 +79,9 @@ TEST(ComputeScoresTest, Line1AgainstBoomFietsHuis) {
          3},
         {"one word in every box", {"HUIS", "HUIS", "HUIS", "HUIS", "HUIS", "HUIS"}, 1, 1, 0},
     };
-    WordGrid key = FullKey();
+    // The standard key: distinct words of capitals and digits, every one of
+    // which can be matched.
+    WordGrid key = KeyGrid();
     SetLine(key, 1, {"BOOM", "FIETS", "HUIS", "KAT", "KAT", "KAT"});  // boxes 4-6 are never read
     for (const LineRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -109,7 +96,7 @@ TEST(ComputeScoresTest, Line15AgainstAKeyLackingItsLastWord) {
         {"three words, box 4 empty", {"PEN", "LAMP", "STOEL", "", "", ""}, 4, 4, 4},
         {"three words, another word in box 4", {"PEN", "LAMP", "STOEL", "TAFEL", "", ""}, 4, 3, 0},
     };
-    WordGrid key = FullKey();
+    WordGrid key = KeyGrid();
     SetLine(key, 15, {"PEN", "LAMP", "STOEL", "", "", ""});
     for (const LineRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -120,19 +107,19 @@ TEST(ComputeScoresTest, Line15AgainstAKeyLackingItsLastWord) {
 }
 
 TEST(ComputeScoresTest, FullyCorrectSheetScoresEverythingAndAgainTheSame) {
-    WordGrid key = FullKey();
-    WordGrid answers = FillAnswerGrid(CorrectTexts(key));
+    WordGrid key = KeyGrid();
+    WordGrid answers = FillAnswerGrid(PerfectSheet());
     ScoreSet first = ComputeScores(answers, key);
     EXPECT_EQ(first, Scores(60, 60, 20, 20, 20));
     EXPECT_EQ(ComputeScores(answers, key), first);
 }
 
 TEST(ComputeScoresTest, EmptySheetScoresNothing) {
-    EXPECT_EQ(ComputeScores(WordGrid{}, FullKey()), ScoreSet{});
+    EXPECT_EQ(ComputeScores(WordGrid{}, KeyGrid()), ScoreSet{});
 }
 
 TEST(ComputeScoresTest, EachLineCountsForItsOwnBlock) {
-    const WordGrid key = FullKey();
+    const WordGrid key = KeyGrid();
     for (int line = 1; line <= LineCount; ++line) {
         SCOPED_TRACE("line " + std::to_string(line));
         WordGrid answers;
@@ -168,11 +155,11 @@ TEST(ComputeScoresTest, UnusualKeyWordsOnAnOtherwiseCorrectSheet) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        WordGrid key = FullKey();
-        key.At(row.line, row.box) = Word10(row.keyWord);
-        SheetTexts texts = CorrectTexts(key);
-        texts[static_cast<std::size_t>((row.line - 1) * BoxCount + row.box - 1)] =
-            std::string(row.typed);
+        const std::vector<std::string> words =
+            KeyWords({{KeyFileLine(row.line, row.box), std::string(row.keyWord)}});
+        const WordGrid key = KeyGrid(words);
+        SheetTexts texts = PerfectSheet(words);
+        texts[BoxIndex(row.line, row.box)] = std::string(row.typed);
         EXPECT_EQ(ComputeScores(FillAnswerGrid(texts), key), row.expected);
     }
 }

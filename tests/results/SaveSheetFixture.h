@@ -1,8 +1,9 @@
 #pragma once
 
-#include "core/TestLayout.h"
 #include "results/SaveSheet.h"
+#include "support/SheetData.h"
 #include "support/TempDir.h"
+#include "support/TypedSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -13,44 +14,16 @@
 
 namespace woordreeks::testing {
 
-// Key word n of the sixty is "W<n>"; the word of line l, position k is the
-// (sum of the set sizes before l) + k-th.
-inline std::string KeyWord(int line, int k) {
-    int n = k;
-    for (int before = 1; before < line; ++before) {
-        n += SetSizeTable[before];
-    }
-    return "W" + std::to_string(n);
-}
-
-inline std::string KeyFile() {
-    std::string bytes;
-    for (int line = 1; line <= LineCount; ++line) {
-        for (int k = 1; k <= SetSizeTable[line]; ++k) {
-            bytes += KeyWord(line, k) + "\r\n";
-        }
-    }
-    return bytes;
-}
-
-// Every presented word in its own box, typed in lower case as a participant might.
-inline TypedTexts PerfectSheet() {
-    TypedTexts texts;
-    for (int line = 1; line <= LineCount; ++line) {
-        for (int k = 1; k <= SetSizeTable[line]; ++k) {
-            std::string word = KeyWord(line, k);
-            word[0] = 'w';
-            texts[static_cast<std::size_t>((line - 1) * BoxCount + (k - 1))] =
-                std::u16string(word.begin(), word.end());
-        }
-    }
-    return texts;
+// Every presented word of the standard key in its own box, typed in small
+// letters as a participant might.
+inline TypedTexts TypedPerfectSheet() {
+    return Typed(LowerCase(PerfectSheet()));
 }
 
 // The perfect sheet with line 1, box 1 left empty.
-inline TypedTexts GapSheet() {
-    TypedTexts texts = PerfectSheet();
-    texts[0].clear();
+inline TypedTexts TypedGapSheet() {
+    TypedTexts texts = TypedPerfectSheet();
+    texts[BoxIndex(1, 1)].clear();
     return texts;
 }
 
@@ -91,14 +64,14 @@ class SaveSheetTest : public ::testing::Test {
     }
 
     void SetUp() override {
-        dir.Write("corword.txt", KeyFile());
+        dir.Write("corword.txt", KeyFileBytes());
         dir.Write("ketres.txt", OldTable);
         dir.Write("vketres.txt", OldRecord);
         closes = 0;
     }
 
     // One press of the save button; true when it closed the sheet.
-    bool Press(const TypedTexts& texts = PerfectSheet()) {
+    bool Press(const TypedTexts& texts = TypedPerfectSheet()) {
         int before = closes;
         SaveSheet(
             texts, [this] { ++closes; }, SheetFiles::In(dir.path()));

@@ -104,7 +104,7 @@ class WorkingDirectory {
 TEST_F(SaveSheetTest, ByDefaultTheFilesAreThoseOfTheWorkingDirectory) {
     WorkingDirectory here(dir.path());
     int closed = 0;
-    SaveSheet(PerfectSheet(), [&] { ++closed; });
+    SaveSheet(TypedPerfectSheet(), [&] { ++closed; });
     EXPECT_EQ(closed, 1);
     ExpectSavedOnce();
 }
@@ -136,17 +136,17 @@ TEST_F(SaveSheetTest, ASuccessfulPressEndsBothFilesWithItsOwnLines) {
         {"the table ends with this line without its line end",
          [&] { dir.Write("ketres.txt", OldTable + unended); }, unended + PerfectLine},
         {"a failure at the record after the line was complete",
-         [&] { failAtTheRecord(PerfectSheet()); }, PerfectLine},
+         [&] { failAtTheRecord(TypedPerfectSheet()); }, PerfectLine},
         {"the table put back to its old bytes after that failure",
          [&] {
-             failAtTheRecord(PerfectSheet());
+             failAtTheRecord(TypedPerfectSheet());
              dir.Write("ketres.txt", OldTable);
          },
          PerfectLine},
         {"answers A fail, B fail, A succeeds",
          [&] {
-             failAtTheRecord(PerfectSheet());
-             failAtTheRecord(GapSheet());
+             failAtTheRecord(TypedPerfectSheet());
+             failAtTheRecord(TypedGapSheet());
          },
          PerfectLine + GapLine + PerfectLine},
         {"a failed close whose cut-back failed too",
@@ -240,7 +240,7 @@ TEST_F(SaveSheetTest, ChangedAnswersAfterAFailureGetALineOfTheirOwn) {
         SysFault fault({Call::Open, native::AccessDenied, "vketres.txt", 1});
         EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 5));
     }
-    EXPECT_TRUE(Press(GapSheet()));
+    EXPECT_TRUE(Press(TypedGapSheet()));
     EXPECT_EQ(dir.Read("ketres.txt"),
               OldTable + "P017,23," + PerfectFields + "P017,23," + GapFields);
     EXPECT_EQ(dir.Read("vketres.txt"), OldRecord + GapLines);

@@ -1,11 +1,13 @@
 // Writes a results table the way the program does, for the tests of what
 // reads it: FOLDER gets an answer key and an empty ketres.txt, and then three
 // sheets are saved, each after its own participant record file.
-#include "core/TestLayout.h"
 #include "results/SaveSheet.h"
+#include "support/SheetData.h"
+#include "support/TypedSheet.h"
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -17,29 +19,14 @@ void WriteFile(const std::string& path, std::string_view bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// Key word n of the sixty is W<n>.
-std::string KeyFile() {
-    std::string bytes;
-    for (int n = 1; n <= 60; ++n) {
-        bytes += "W" + std::to_string(n) + "\r\n";
-    }
-    return bytes;
-}
-
-// Every presented word in its own box, but for the first skipped ones.
+// Every presented word in its own box, typed in small letters, but for the
+// words of the first skipped lines of the key, whose boxes stay empty.
 TypedTexts Sheet(int skipped) {
-    TypedTexts texts;
-    int n = 0;
-    for (int line = 1; line <= LineCount; ++line) {
-        for (int k = 1; k <= SetSizeTable[line]; ++k) {
-            const std::string word = "w" + std::to_string(++n);
-            if (n > skipped) {
-                texts[static_cast<std::size_t>((line - 1) * BoxCount + (k - 1))] =
-                    std::u16string(word.begin(), word.end());
-            }
-        }
+    std::map<int, std::string> blanked;
+    for (int fileLine = 1; fileLine <= skipped; ++fileLine) {
+        blanked[fileLine] = "";
     }
-    return texts;
+    return testing::Typed(testing::LowerCase(testing::PerfectSheet(testing::KeyWords(blanked))));
 }
 
 }  // namespace
@@ -50,7 +37,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const SheetFiles files = SheetFiles::In(argv[1]);
-    WriteFile(files.answerKey, KeyFile());
+    WriteFile(files.answerKey, testing::KeyFileBytes());
     WriteFile(files.resultsTable, "");
     struct Participant {
         std::string_view record;

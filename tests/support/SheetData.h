@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Answers.h"
+#include "core/Word10.h"
 
 #include <cstddef>
 #include <map>
@@ -29,6 +30,10 @@ std::string StandardKeyWord(int fileLine);
 // holding that word instead (bytes as they stand).
 std::vector<std::string> KeyWords(const std::map<int, std::string>& replaced = {});
 
+// The first count (0 to 60) words of the standard test key, for a key file
+// that stops early.
+std::vector<std::string> FirstKeyWords(int count);
+
 // The bytes of an answer-key file: every word followed by lineEnd.
 std::string KeyFileBytes(const std::vector<std::string>& words = KeyWords(),
                          std::string_view lineEnd = "\r\n");
@@ -37,5 +42,13 @@ std::string KeyFileBytes(const std::vector<std::string>& words = KeyWords(),
 // (line, k) holds the key word of KeyFileLine(line, k) for k up to the line's
 // set size; every other box is empty. It scores 60, 60, 60, 20, 20, 20.
 SheetTexts PerfectSheet(const std::vector<std::string>& words = KeyWords());
+
+// The key grid that a key file of these 60 words gives: each word, cut to ten
+// bytes, in the box where PerfectSheet puts it; every other box empty.
+WordGrid KeyGrid(const std::vector<std::string>& words = KeyWords());
+
+// The texts with every 'A' to 'Z' in small letters, as a participant might
+// type them; every other byte stays.
+SheetTexts LowerCase(SheetTexts texts);
 
 }  // namespace woordreeks::testing

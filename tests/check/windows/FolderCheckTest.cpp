@@ -4,6 +4,7 @@
 #include "platform/File.h"
 #include "platform/Inspection.h"
 #include "platform/IoError.h"
+#include "support/SheetData.h"
 #include "support/TempDir.h"
 
 #include "platform/windows/Calls.h"
@@ -174,10 +175,12 @@ TEST(WindowsFolderCheckTest, MendsNameWindowsSteps) {
          },
          "attrib -r ketres.txt"},
         {"byte-order mark",
-         [](const TempDir& d) { d.Write("corword.txt", "\xEF\xBB\xBF" + Lines(KeyWords())); },
+         [](const TempDir& d) { d.Write("corword.txt", "\xEF\xBB\xBF" + KeyFileBytes()); },
          "Encoding ANSI"},
         {"UTF-8 key word",
-         [](const TempDir& d) { d.Write("corword.txt", KeyWith(3, "CAF\xC3\x89")); },
+         [](const TempDir& d) {
+             d.Write("corword.txt", KeyFileBytes(KeyWords({{3, "CAF\xC3\x89"}})));
+         },
          "Encoding ANSI"},
         {"table's last line without a line break",
          [](const TempDir& d) {

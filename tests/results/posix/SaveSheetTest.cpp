@@ -48,7 +48,7 @@ TEST_F(PosixSaveSheetTest, AnythingButARegularFileIsRefusedAtOnceAndChangesNothi
         {"a link to /dev/full", linkTo("/dev/full")},
         {"a socket", [this](const char* file) { MakeSocket(dir.File(file)); }},
     };
-    const std::string key = KeyFile();
+    const std::string key = KeyFileBytes();
     for (const char* name : {"corword.txt", "ketres.txt", "vketres.txt"}) {
         for (const Kind& kind : kinds) {
             SCOPED_TRACE(std::string(kind.name) + " as " + name);
@@ -105,7 +105,7 @@ void PressAndCrashBetweenTheFiles(const std::string& dir) {
         };
         sys::ScopedCalls calls(crashing);
         SaveSheet(
-            PerfectSheet(), [] {}, SheetFiles::In(dir));
+            TypedPerfectSheet(), [] {}, SheetFiles::In(dir));
         ::_exit(0);
     }
     int status = 0;
