@@ -2,6 +2,7 @@
 
 #include "platform/IoError.h"
 #include "platform/posix/Errno.h"
+#include "platform/posix/Retrying.h"
 #include "platform/posix/Sys.h"
 
 #include <fcntl.h>
@@ -14,18 +15,9 @@
 namespace woordreeks {
 namespace {
 
-using posix::ErrorFromErrno;
+using posix::Retrying;
 
-// Repeats a call that a signal interrupted; every other result goes back.
-template <typename Call>
-auto Retrying(Call call) {
-    for (;;) {
-        auto result = call();
-        if (result != -1 || errno != EINTR) {
-            return result;
-        }
-    }
-}
+using posix::ErrorFromErrno;
 
 int Fd(NativeFile file) {
     return static_cast<int>(file);

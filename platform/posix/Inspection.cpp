@@ -2,6 +2,7 @@
 
 #include "platform/IoError.h"
 #include "platform/posix/Errno.h"
+#include "platform/posix/Retrying.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,16 +13,7 @@
 namespace woordreeks {
 namespace {
 
-// Repeats a call that a signal interrupted; every other result goes back.
-template <typename Call>
-auto Retrying(Call call) {
-    for (;;) {
-        auto result = call();
-        if (result != -1 || errno != EINTR) {
-            return result;
-        }
-    }
-}
+using posix::Retrying;
 
 int Fd(NativeFile file) {
     return static_cast<int>(file);

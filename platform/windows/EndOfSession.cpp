@@ -12,13 +12,7 @@
 #include <QObject>
 #include <QPointer>
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/windows/Win32.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -26,18 +26,6 @@ NativeFile Native(HANDLE handle) {
     return reinterpret_cast<NativeFile>(handle);
 }
 
-std::wstring Wide(const std::string& path) {
-    if (path.empty()) {
-        return {};
-    }
-    const int size =
-        ::MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide.data(),
-                          size);
-    return wide;
-}
-
 // Closes a handle that is being given up after an earlier failure, keeping
 // that failure's number.
 void CloseQuietly(HANDLE handle) noexcept {
@@ -56,8 +44,8 @@ std::int64_t SizeOf(HANDLE handle) noexcept {
 // the system's own sharing violation. A folder is refused by CreateFileW
 // itself; a device, a pipe or a console is refused here, before it is read.
 HANDLE OpenShared(const std::string& path, DWORD access, BY_HANDLE_FILE_INFORMATION& info) {
-    HANDLE handle = win32::calls.createFile(Wide(path).c_str(), access, FILE_SHARE_READ, nullptr,
-                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = win32::calls.createFile(win32::Wide(path).c_str(), access, FILE_SHARE_READ,
+                                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         throw LastError();
     }

@@ -23,19 +23,6 @@ NativeFile Native(HANDLE handle) {
     return reinterpret_cast<NativeFile>(handle);
 }
 
-// Paths are UTF-8 inside the program, as the file backend takes them.
-std::wstring Wide(const std::string& path) {
-    if (path.empty()) {
-        return {};
-    }
-    const int size =
-        ::MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide.data(),
-                          size);
-    return wide;
-}
-
 // Every kind of sharing: while a look holds the file, any open the program
 // or anyone else makes goes through as if the look were not there.
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -63,7 +50,7 @@ FileKind KindOf(HANDLE handle) {
 }  // namespace
 
 InspectedFile::InspectedFile(const std::string& path) : path_(path) {
-    const std::wstring wide = Wide(path);
+    const std::wstring wide = win32::Wide(path);
     HANDLE handle = win32::calls.createFile(wide.c_str(), GENERIC_READ, ShareAll, nullptr,
                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
@@ -140,8 +127,9 @@ bool InspectedFile::LockedAgainst(LockUse use) const {
     // asked: the program's own open, by the path as the program opens it,
     // made and dropped at once, is the answer. This look's own handle shares
     // everything and so is never what refuses it.
-    HANDLE probe = win32::calls.createFile(Wide(path_).c_str(), ProgramAccess(use), FILE_SHARE_READ,
-                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE probe =
+        win32::calls.createFile(win32::Wide(path_).c_str(), ProgramAccess(use), FILE_SHARE_READ,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (probe != INVALID_HANDLE_VALUE) {
         win32::calls.closeHandle(probe);
         return false;
@@ -159,7 +147,7 @@ bool InspectedFile::LockedAgainst(LockUse use) const {
 }
 
 bool MayWrite(const std::string& path) {
-    const std::wstring wide = Wide(path);
+    const std::wstring wide = win32::Wide(path);
     const DWORD attributes = ::GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
         return false;
@@ -179,7 +167,7 @@ bool MayWrite(const std::string& path) {
 }
 
 FolderState LookAtFolder(const std::string& path) {
-    const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
+    const DWORD attributes = ::GetFileAttributesW(win32::Wide(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         switch (::GetLastError()) {
             case ERROR_FILE_NOT_FOUND:
