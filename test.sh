@@ -24,3 +24,7 @@ cmake --build build-asan -j "$jobs"
 echo "== sanitizer tests"
 ASAN_OPTIONS=${ASAN_OPTIONS:-} UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE gui-e2e
+
+echo "== Debian package (scripts/package-deb.sh, then tests/package/check-deb.sh)"
+deb=$(./scripts/package-deb.sh | tail -n 1)
+tests/package/check-deb.sh "$deb"

@@ -10,6 +10,7 @@ packages=(
   fonts-liberation fonts-dejavu-core
   clang-format
   xvfb xauth openbox xdotool x11-utils imagemagick
+  dpkg-dev desktop-file-utils
 )
 
 missing=()
