@@ -100,9 +100,9 @@ rm -rf "$work/build"
 configure_started=$SECONDS
 # Tablet support needs src/3rdparty/wintab, which Debian's source leaves
 # out. Qt 6.4's Windows platform plugin links only with DirectWrite 3 and
-# Direct2D both on or both off; off keeps the GDI font path, as on the lab
-# PCs' Qt builds of old. ICU, glib and the system libraries are the host's,
-# so the bundled copies are taken instead.
+# Direct2D both on or both off (both off: Direct2D is a second paint engine
+# the windows do not need). ICU, glib and the system libraries found would
+# be the host's, so the bundled copies are taken instead.
 cmake -S "$src" -B "$work/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release \
@@ -128,9 +128,15 @@ build_seconds=$((SECONDS - build_started))
 
 install_started=$SECONDS
 cmake --install "$work/build"
-# The licence texts ship with every zip made from this Qt.
-mkdir -p "$cache/licenses"
-cp "$src"/LICENSES/* "$cache/licenses/" 2>/dev/null || cp "$src"/LICENSE.* "$cache/licenses/"
+# The licence texts ship with every zip made from this Qt: Qt's own, the
+# bundled libraries' (freetype, harfbuzz, pcre2, zlib, libpng, ...), and
+# Debian's copyright file, which says which applies to what.
+mkdir -p "$cache/licenses/3rdparty"
+cp "$src"/LICENSES/* "$cache/licenses/"
+cp "$src/debian/copyright" "$cache/licenses/copyright.debian.txt"
+(cd "$src/src/3rdparty" &&
+    find . -maxdepth 2 -type f \( -iname '*licen[cs]e*' -o -iname 'copying*' \) \
+        -exec cp --parents {} "$cache/licenses/3rdparty/" \;)
 install_seconds=$((SECONDS - install_started))
 
 {
