@@ -28,3 +28,12 @@ ASAN_OPTIONS=${ASAN_OPTIONS:-} UBSAN_OPTIONS=print_stacktrace=1 \
 echo "== Debian package (scripts/package-deb.sh, then tests/package/check-deb.sh)"
 deb=$(./scripts/package-deb.sh | tail -n 1)
 tests/package/check-deb.sh "$deb"
+
+echo "== Windows tests under Wine (scripts/test-windows.sh)"
+qt_windows=${WOORDREEKS_QT_CACHE:-/var/cache/woordreeks/qt-6.4.2-mingw64}
+if [ -e "$qt_windows/.complete" ]; then
+    ./scripts/test-windows.sh
+else
+    echo "SKIPPED the Windows tests: no Qt for Windows in $qt_windows" \
+        "(scripts/build-qt-windows.sh builds it once, in about 35-60 minutes)"
+fi
