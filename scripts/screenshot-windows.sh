@@ -32,7 +32,7 @@ ws_start
 
 work=$(ws_folder session)
 cp examples/corword.txt examples/vketres.txt examples/ketres.txt "$work/"
-(cd "$work" && exec in_wine wine "$program") >"$ws_scratch/program.log" 2>&1 &
+(cd "$work" && in_wine wine "$program") >"$ws_scratch/program.log" 2>&1 &
 wine_pid=$!
 
 shown=
