@@ -11,7 +11,8 @@
 # only once the install has finished: without it the folder is wiped and
 # built again, with it this script does nothing. The sources and the build
 # tree live in ${WOORDREEKS_QT_WORK:-/var/tmp/woordreeks-qt-build}, which is
-# removed after a complete install.
+# removed after a complete install; a run that was stopped goes on from the
+# build tree it left (remove that folder to start afresh).
 #
 # Needs root (or sudo) for apt: it adds a deb-src entry for the configured
 # Debian mirror and installs the cross compilers when they are missing.
@@ -96,7 +97,8 @@ fi
 "${sudo_cmd[@]}" mkdir -p "$cache"
 if ((${#sudo_cmd[@]})); then "${sudo_cmd[@]}" chown "$(id -u):$(id -g)" "$cache"; fi
 
-rm -rf "$work/build"
+# A build tree left by a stopped run is kept: ninja goes on where it
+# stopped. Only the install must never be taken half-done.
 configure_started=$SECONDS
 # Tablet support needs src/3rdparty/wintab, which Debian's source leaves
 # out. Qt 6.4's Windows platform plugin links only with DirectWrite 3 and
