@@ -11,7 +11,8 @@
 # The zip holds the executables, every DLL they load that is not Windows's
 # own (Qt's and the mingw-w64 runtime's, found by reading their import
 # tables), Qt's Windows platform and style plugins, the example files, the
-# lab's LEESMIJ.txt and README.txt, and the licence texts.
+# lab's LEESMIJ.txt and README.txt, and the licence texts. Wine's DLL folder
+# serves as the list of Windows's own DLLs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -21,7 +22,7 @@ if [ ! -e "$qt/.complete" ]; then
     echo "No Qt for Windows in $qt: run scripts/build-qt-windows.sh first (once)." >&2
     exit 1
 fi
-for p in zip g++-mingw-w64-x86-64-posix; do
+for p in zip g++-mingw-w64-x86-64-posix wine64; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
         sudo_cmd=()
         if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
@@ -87,13 +88,19 @@ copy_imports() {
 for file in "$stage"/*.exe "$stage"/*/*.dll; do
     copy_imports "$file"
 done
-for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll Qt6Core.dll Qt6Gui.dll \
-    Qt6Widgets.dll; do
-    [ -e "$stage/$dll" ] || {
-        echo "build-windows: $dll is missing from the zip" >&2
-        exit 1
-    }
+# Every import must now be in the zip or be one of Windows's own DLLs (as
+# Wine has them): one that is neither would stop the program on a lab PC.
+windows_dlls=/usr/lib/x86_64-linux-gnu/wine/x86_64-windows
+unresolved=0
+for file in "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll; do
+    for dll in $(x86_64-w64-mingw32-objdump -p "$file" | awk '/DLL Name:/ { print $3 }'); do
+        if [ ! -e "$stage/$dll" ] && ! find "$windows_dlls" -maxdepth 1 -iname "$dll" | grep -q .; then
+            echo "build-windows: ${file#"$stage"/} needs $dll, which is neither in the zip nor Windows's own" >&2
+            unresolved=1
+        fi
+    done
 done
+((unresolved == 0)) || exit 1
 x86_64-w64-mingw32-strip --strip-unneeded "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll
 
 cp examples/corword.txt examples/vketres.txt examples/ketres.txt "$stage/examples/"

@@ -7,6 +7,8 @@
 #   scripts/screenshot-windows.sh PROGRAM.exe OUT.png [TITLE]
 #
 # TITLE defaults to the answer sheet's and instructions' "Woorden ingeven".
+# The program gets only the DLLs beside it (unpack the zip first), so the
+# picture also shows that the zip is complete.
 # Made for checking, line by line, that the Windows build shows every letter
 # in the faces Wine offers.
 set -euo pipefail
@@ -21,6 +23,7 @@ source tests/e2e/xsession.sh
 source scripts/wine-session.sh
 
 ws_install
+ws_self_contained=1
 wine_pid=
 stop() {
     if xs_alive "$wine_pid"; then kill "$wine_pid" 2>/dev/null || true; fi

@@ -64,9 +64,13 @@ ws_folder() {
 # A clean environment: nothing of the caller's leaks in. No Mono or Gecko:
 # their installers would ask. DLLs come from Qt's folder and the mingw-w64
 # runtime's; Qt finds its plugins beside its own DLLs.
+# A packed program sets ws_self_contained=1 first: then only the DLLs beside
+# it count, as on a lab PC.
+ws_self_contained=
 in_wine() {
     local wine_path='Z:\usr\lib\gcc\x86_64-w64-mingw32\12-posix;Z:\usr\x86_64-w64-mingw32\lib'
     if [ -d "$ws_qt/bin" ]; then wine_path+=";Z:${ws_qt//\//\\}\\bin"; fi
+    if [ -n "$ws_self_contained" ]; then wine_path=; fi
     "${ws_run_as[@]}" env -i PATH=/usr/bin:/bin HOME="$ws_scratch" LANG=C.UTF-8 \
         DISPLAY="${DISPLAY:-}" WINEPREFIX="$ws_scratch/prefix" WINEDEBUG=-all \
         WINEDLLOVERRIDES='mscoree,mshtml=' WINEPATH="$wine_path" "$@"
