@@ -100,7 +100,10 @@ if ((${#sudo_cmd[@]})); then "${sudo_cmd[@]}" chown "$(id -u):$(id -g)" "$cache"
 # A build tree left by a stopped run is kept: ninja goes on where it
 # stopped. Only the install must never be taken half-done.
 configure_started=$SECONDS
-# Tablet support needs src/3rdparty/wintab, which Debian's source leaves
+# OpenGL is turned off by its input, not only by its feature: with the
+# feature alone, dynamic OpenGL stays on and the Windows platform plugin does
+# not compile (QOpenGLStaticContext undeclared). Tablet support needs
+# src/3rdparty/wintab, which Debian's source leaves
 # out. Qt 6.4's Windows platform plugin links only with DirectWrite 3 and
 # Direct2D both on or both off (both off: Direct2D is a second paint engine
 # the windows do not need). ICU, glib and the system libraries found would
@@ -113,7 +116,8 @@ cmake -S "$src" -B "$work/build" -G Ninja \
     -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-    -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_opengl=OFF -DFEATURE_dbus=OFF \
+    -DINPUT_opengl=no -DFEATURE_opengl=OFF \
+    -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF \
     -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF -DFEATURE_concurrent=OFF \
     -DFEATURE_vulkan=OFF \
     -DFEATURE_tabletevent=OFF \
