@@ -100,9 +100,9 @@ if ((${#sudo_cmd[@]})); then "${sudo_cmd[@]}" chown "$(id -u):$(id -g)" "$cache"
 # A build tree left by a stopped run is kept: ninja goes on where it
 # stopped. Only the install must never be taken half-done.
 configure_started=$SECONDS
-# OpenGL is turned off by its input, not only by its feature: with the
-# feature alone, dynamic OpenGL stays on and the Windows platform plugin does
-# not compile (QOpenGLStaticContext undeclared). Tablet support needs
+# OpenGL goes with dynamic OpenGL: with only the feature off, dynamicgl
+# stays on and Qt 6.4's Windows platform plugin does not compile
+# (QOpenGLStaticContext undeclared). Tablet support needs
 # src/3rdparty/wintab, which Debian's source leaves
 # out. Qt 6.4's Windows platform plugin links only with DirectWrite 3 and
 # Direct2D both on or both off (both off: Direct2D is a second paint engine
@@ -116,7 +116,7 @@ cmake -S "$src" -B "$work/build" -G Ninja \
     -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-    -DINPUT_opengl=no -DFEATURE_opengl=OFF \
+    -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_opengl_dynamic=OFF -DFEATURE_dynamicgl=OFF \
     -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF \
     -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF -DFEATURE_concurrent=OFF \
     -DFEATURE_vulkan=OFF \
