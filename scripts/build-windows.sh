@@ -94,6 +94,8 @@ windows_dlls=/usr/lib/x86_64-linux-gnu/wine/x86_64-windows
 unresolved=0
 for file in "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll; do
     for dll in $(x86_64-w64-mingw32-objdump -p "$file" | awk '/DLL Name:/ { print $3 }'); do
+        # api-ms-win-* names are API sets, which Windows resolves itself.
+        [[ ${dll,,} == api-ms-win-* ]] && continue
         if [ ! -e "$stage/$dll" ] && ! find "$windows_dlls" -maxdepth 1 -iname "$dll" | grep -q .; then
             echo "build-windows: ${file#"$stage"/} needs $dll, which is neither in the zip nor Windows's own" >&2
             unresolved=1
