@@ -31,3 +31,16 @@ cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=
 cmake --build build-release -j "$jobs"
 echo "== release tests"
 ctest --test-dir build-release --output-on-failure -j "$jobs" -LE gui-e2e
+
+echo "== Debian package (scripts/package-deb.sh, then tests/package/check-deb.sh)"
+deb=$(./scripts/package-deb.sh | tail -n 1)
+tests/package/check-deb.sh "$deb"
+
+echo "== Windows tests under Wine (scripts/test-windows.sh)"
+qt_windows=${WOORDREEKS_QT_CACHE:-/var/cache/woordreeks/qt-6.4.2-mingw64}
+if [ -e "$qt_windows/.complete" ]; then
+    ./scripts/test-windows.sh
+else
+    echo "SKIPPED the Windows tests: no Qt for Windows in $qt_windows" \
+        "(scripts/build-qt-windows.sh builds it once, in about 35-60 minutes)"
+fi

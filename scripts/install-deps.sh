@@ -13,7 +13,7 @@ packages=(
   xvfb xauth openbox x11-utils
 )
 if [ "${1:-}" != "--run" ]; then
-  packages+=(libgtest-dev clang-format python3 xdotool imagemagick)
+  packages+=(libgtest-dev clang-format python3 xdotool imagemagick dpkg-dev desktop-file-utils)
 fi
 
 missing=()

@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Cross-builds the program for 64-bit Windows against the Qt that
+# scripts/build-qt-windows.sh made, and packs it for the labs:
+#
+#   scripts/build-windows.sh           dist/Woordreeks-<version>-windows-x64.zip
+#   scripts/build-windows.sh --probe   dist/Woordreeks-probe-<version>-windows-x64.zip,
+#                                      the font probe of scripts/windows-smoke
+#                                      packed the same way (proves the Qt and
+#                                      the packing before the program builds)
+#
+# The zip holds the executables, every DLL they load that is not Windows's
+# own (Qt's and the mingw-w64 runtime's, found by reading their import
+# tables), Qt's Windows platform and style plugins, the example files, the
+# lab's LEESMIJ.txt and README.txt, and the licence texts. Wine's DLL folder
+# serves as the list of Windows's own DLLs.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+qt=${WOORDREEKS_QT_CACHE:-/var/cache/woordreeks/qt-6.4.2-mingw64}
+if [ ! -e "$qt/.complete" ]; then
+    echo "No Qt for Windows in $qt: run scripts/build-qt-windows.sh first (once)." >&2
+    exit 1
+fi
+for p in zip g++-mingw-w64-x86-64-posix wine64; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        sudo_cmd=()
+        if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+        DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "$p"
+    fi
+done
+
+version=$(sed -nE 's/^project\(Woordreeks VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
+if [ "${1:-}" = --probe ]; then
+    source_dir=scripts/windows-smoke
+    build_dir=build-windows-probe
+    targets=(font_probe)
+    name=Woordreeks-probe-$version-windows-x64
+else
+    source_dir=.
+    build_dir=build-windows
+    targets=()
+    name=Woordreeks-$version-windows-x64
+fi
+
+started=$SECONDS
+cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+if ((${#targets[@]})); then
+    cmake --build "$build_dir" -j "$(nproc)" --target "${targets[@]}"
+else
+    cmake --build "$build_dir" -j "$(nproc)"
+fi
+echo "build-windows: built in $((SECONDS - started)) s"
+
+stage=$build_dir/$name
+rm -rf "$stage"
+mkdir -p "$stage/platforms" "$stage/styles" "$stage/examples" "$stage/licenses"
+mapfile -t programs < <(find "$build_dir" -name '*.exe' -not -path '*/CMakeFiles/*' \
+    -not -path "$stage/*")
+if ((${#programs[@]} == 0)); then
+    echo "build-windows: the build made no .exe" >&2
+    exit 1
+fi
+cp "${programs[@]}" "$stage/"
+cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
+cp "$qt"/plugins/styles/*.dll "$stage/styles/" 2>/dev/null || rmdir "$stage/styles"
+
+# Copies in, beside the executables, each DLL that a file imports and that
+# one of these folders has, and then what that DLL imports; the rest are
+# Windows's own.
+dll_dirs=("$qt/bin" /usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/x86_64-w64-mingw32/lib)
+copy_imports() {
+    local dll dir
+    for dll in $(x86_64-w64-mingw32-objdump -p "$1" | awk '/DLL Name:/ { print $3 }'); do
+        [ -e "$stage/$dll" ] && continue
+        for dir in "${dll_dirs[@]}"; do
+            if [ -e "$dir/$dll" ]; then
+                cp "$dir/$dll" "$stage/"
+                copy_imports "$stage/$dll"
+                break
+            fi
+        done
+    done
+}
+for file in "$stage"/*.exe "$stage"/*/*.dll; do
+    copy_imports "$file"
+done
+# Every import must now be in the zip or be one of Windows's own DLLs (as
+# Wine has them): one that is neither would stop the program on a lab PC.
+windows_dlls=/usr/lib/x86_64-linux-gnu/wine/x86_64-windows
+unresolved=0
+for file in "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll; do
+    for dll in $(x86_64-w64-mingw32-objdump -p "$file" | awk '/DLL Name:/ { print $3 }'); do
+        # api-ms-win-* names are API sets, which Windows resolves itself.
+        [[ ${dll,,} == api-ms-win-* ]] && continue
+        if [ ! -e "$stage/$dll" ] && ! find "$windows_dlls" -maxdepth 1 -iname "$dll" | grep -q .; then
+            echo "build-windows: ${file#"$stage"/} needs $dll, which is neither in the zip nor Windows's own" >&2
+            unresolved=1
+        fi
+    done
+done
+((unresolved == 0)) || exit 1
+x86_64-w64-mingw32-strip --strip-unneeded "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll
+
+cp examples/corword.txt examples/vketres.txt examples/ketres.txt "$stage/examples/"
+# Notepad before Windows 10 shows a file with bare LF line ends as one line.
+for text in LEESMIJ.txt README.txt; do
+    sed 's/$/\r/' "packaging/windows/$text" >"$stage/$text"
+done
+cp -r "$qt/licenses" "$stage/licenses/qt"
+cp /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright \
+    "$stage/licenses/gcc-runtime-copyright.txt"
+cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$stage/licenses/mingw-w64-copyright.txt"
+
+mkdir -p dist
+zip_file=$root/dist/$name.zip
+rm -f "$zip_file"
+(cd "$build_dir" && zip -q -X -r "$zip_file" "$name")
+echo "build-windows: $zip_file ($(du -k "$zip_file" | cut -f1) KiB," \
+    "$(du -sk "$stage" | cut -f1) KiB unpacked)"

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Runs Windows test programs under Wine on a private virtual screen (Xvfb)
+# with the openbox window manager, one Wine process per test program.
+#
+#   scripts/test-windows.sh TEST.exe...   those programs
+#   scripts/test-windows.sh               the smoke tests of
+#                                         scripts/windows-smoke, built first
+#
+# A QtTest program (one that imports Qt6Test.dll) writes its report with
+# "-o FILE,txt", the only way its output reaches us from Wine; a GoogleTest
+# program's own output is shown as it is. Exits non-zero when any program
+# fails or is killed after ${WOORDREEKS_WINE_TIMEOUT:-300} s.
+#
+# Wine needs the display even for tests without windows (without one Qt's
+# event loop hangs) and the window manager (without one no window is
+# maximised); Wine drops QT_* variables, so Qt's real Windows platform plugin
+# runs. See scripts/wine-session.sh for the user and the environment.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+# shellcheck source=tests/e2e/xsession.sh
+source tests/e2e/xsession.sh
+# shellcheck source=scripts/wine-session.sh
+source scripts/wine-session.sh
+
+limit=${WOORDREEKS_WINE_TIMEOUT:-300}
+ws_install
+
+if (($# == 0)); then
+    prefix_args=()
+    if [ -e "$ws_qt/.complete" ]; then
+        prefix_args=(-DCMAKE_PREFIX_PATH="$ws_qt" -DQT_HOST_PATH=/usr
+            -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
+    fi
+    cmake -S scripts/windows-smoke -B build-windows-smoke -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" "${prefix_args[@]}" >/dev/null
+    cmake --build build-windows-smoke
+    set -- build-windows-smoke/*_test.exe
+fi
+programs=()
+for p in "$@"; do programs+=("$(cd "$(dirname "$p")" && pwd)/$(basename "$p")"); done
+
+trap ws_stop EXIT
+trap 'exit 143' TERM INT HUP
+ws_start
+
+failed=()
+for program in "${programs[@]}"; do
+    name=$(basename "$program" .exe)
+    work=$(ws_folder "$name")
+    args=()
+    qttest=
+    if x86_64-w64-mingw32-objdump -p "$program" | grep -q 'DLL Name: Qt6Test\.dll'; then
+        qttest=1
+        args=(-o "$name.txt,txt")
+    fi
+    echo "== $name (under Wine)"
+    started=$SECONDS
+    rc=0
+    (cd "$work" && in_wine timeout --kill-after=10 "$limit" wine "$program" "${args[@]}") || rc=$?
+    if [ -n "$qttest" ]; then
+        cat "$work/$name.txt" 2>/dev/null || echo "test-windows: $name wrote no report"
+    fi
+    echo "== $name: status $rc, $((SECONDS - started)) s"
+    ((rc == 0)) || failed+=("$name")
+done
+
+if ((${#failed[@]})); then
+    echo "test-windows: FAILED under Wine: ${failed[*]}" >&2
+    exit 1
+fi
+echo "test-windows: all ${#programs[@]} program(s) passed under Wine"

@@ -1,0 +1,88 @@
+# Helpers for running Windows programs under 64-bit Wine on a private virtual
+# screen. Sourced (bash) by scripts/test-windows.sh and
+# scripts/screenshot-windows.sh, after tests/e2e/xsession.sh; defines
+# functions and starts nothing itself.
+#
+#   ws_install           installs Wine (64-bit only) and the rest when missing
+#   ws_start             xs_start + a fresh Wine prefix in a scratch folder;
+#                        sets ws_scratch
+#   ws_folder NAME       a folder in the scratch the programs may write
+#   in_wine CMD...       runs CMD in the Wine environment
+#   ws_stop              ends Wine and the screen, removes the scratch
+#
+# As root Wine opens read-only files for writing, so as root the programs run
+# as the unprivileged user woordreeks-wine, made here if missing. Wine drops
+# every QT_* variable on the way in; it finds DLLs on WINEPATH.
+
+ws_qt=${WOORDREEKS_QT_CACHE:-/var/cache/woordreeks/qt-6.4.2-mingw64}
+ws_user=woordreeks-wine
+ws_scratch=
+ws_run_as=()
+
+ws_install() {
+    local sudo_cmd=() missing=() p
+    if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+    for p in wine64 wine g++-mingw-w64-x86-64-posix xvfb openbox x11-utils xdotool imagemagick; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$p")
+        fi
+    done
+    if ((${#missing[@]})); then
+        # 64-bit Wine only: the 32-bit one needs the i386 architecture, whose
+        # packages would replace core system ones.
+        "${sudo_cmd[@]}" apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq \
+            --no-install-recommends "${missing[@]}"
+    fi
+}
+
+ws_start() {
+    if [ "$(id -u)" -eq 0 ]; then
+        id "$ws_user" >/dev/null 2>&1 ||
+            useradd --system --user-group --no-create-home --home-dir /nonexistent \
+                --shell /usr/sbin/nologin "$ws_user"
+        ws_run_as=(runuser -u "$ws_user" --)
+    fi
+    ws_scratch=$(mktemp -d "${TMPDIR:-/tmp}/woordreeks-wine.XXXXXX")
+    chmod 755 "$ws_scratch"
+    if ((${#ws_run_as[@]})); then chown "$ws_user:" "$ws_scratch"; fi
+    xs_start 1280x800 || return 1
+    local started=$SECONDS
+    in_wine wineboot --init >"$ws_scratch/wineboot.log" 2>&1 || {
+        cat "$ws_scratch/wineboot.log" >&2
+        return 1
+    }
+    echo "${0##*/}: Wine prefix ready in $((SECONDS - started)) s"
+}
+
+ws_folder() {
+    mkdir -p "$ws_scratch/$1"
+    if ((${#ws_run_as[@]})); then chown "$ws_user:" "$ws_scratch/$1"; fi
+    echo "$ws_scratch/$1"
+}
+
+# A clean environment: nothing of the caller's leaks in. No Mono or Gecko:
+# their installers would ask. DLLs come from Qt's folder and the mingw-w64
+# runtime's; Qt finds its plugins beside its own DLLs.
+# A packed program sets ws_self_contained=1 first: then only the DLLs beside
+# it count, as on a lab PC.
+ws_self_contained=
+in_wine() {
+    local wine_path='Z:\usr\lib\gcc\x86_64-w64-mingw32\12-posix;Z:\usr\x86_64-w64-mingw32\lib'
+    if [ -d "$ws_qt/bin" ]; then wine_path+=";Z:${ws_qt//\//\\}\\bin"; fi
+    if [ -n "$ws_self_contained" ]; then wine_path=; fi
+    "${ws_run_as[@]}" env -i PATH=/usr/bin:/bin HOME="$ws_scratch" LANG=C.UTF-8 \
+        DISPLAY="${DISPLAY:-}" WINEPREFIX="$ws_scratch/prefix" WINEDEBUG=-all \
+        WINEDLLOVERRIDES='mscoree,mshtml=' WINEPATH="$wine_path" "$@"
+}
+
+ws_stop() {
+    if [ -n "$ws_scratch" ] && [ -d "$ws_scratch/prefix" ]; then
+        in_wine wineserver -k 2>/dev/null || true
+    fi
+    xs_stop
+    if [ -n "$ws_scratch" ]; then
+        rm -rf "$ws_scratch"
+        ws_scratch=
+    fi
+}
