@@ -50,7 +50,9 @@ for program in "${programs[@]}"; do
     work=$(ws_folder "$name")
     args=()
     qttest=
-    if x86_64-w64-mingw32-objdump -p "$program" | grep -q 'DLL Name: Qt6Test\.dll'; then
+    # grep reads it all: with -q it would stop early, and objdump's broken pipe
+    # fail the pipeline.
+    if x86_64-w64-mingw32-objdump -p "$program" | grep 'DLL Name: Qt6Test\.dll' >/dev/null; then
         qttest=1
         args=(-o "$name.txt,txt")
     fi

@@ -13,6 +13,10 @@ QFont FaceWithFallback(const QString& face, const QString& fallback, int pixelHe
     font.setPixelSize(pixelHeight);
     font.setBold(bold);
     font.setItalic(false);
+    // Drawn without anti-aliasing, Qt's Windows font engine leaves out every
+    // capital I of Liberation Sans at 11 pixels ("HANDLE D NG" in the help
+    // list); smoothed, every letter shows. Elsewhere smoothing is the default.
+    font.setStyleStrategy(QFont::PreferAntialias);
     return font;
 }
 
