@@ -3,7 +3,8 @@
 # with the openbox window manager, one Wine process per test program.
 #
 #   scripts/test-windows.sh TEST.exe...   those programs
-#   scripts/test-windows.sh               the smoke tests of
+#   scripts/test-windows.sh               every test program of the project
+#                                         and the smoke tests of
 #                                         scripts/windows-smoke, built first
 #
 # A QtTest program (one that imports Qt6Test.dll) writes its report with
@@ -27,15 +28,24 @@ limit=${WOORDREEKS_WINE_TIMEOUT:-300}
 ws_install
 
 if (($# == 0)); then
-    prefix_args=()
-    if [ -e "$ws_qt/.complete" ]; then
-        prefix_args=(-DCMAKE_PREFIX_PATH="$ws_qt" -DQT_HOST_PATH=/usr
-            -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
+    # The whole suite: every test program of the project, cross-built against
+    # the Qt for Windows, and the smoke tests of the Wine set-up itself.
+    if [ ! -e "$ws_qt/.complete" ]; then
+        echo "test-windows: no Qt for Windows in $ws_qt (scripts/build-qt-windows.sh)" >&2
+        exit 1
     fi
+    qt_args=(-DCMAKE_PREFIX_PATH="$ws_qt" -DQT_HOST_PATH=/usr
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake")
+    cmake -S . -B build-windows-tests -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DBUILD_TESTING=ON -DWOORDREEKS_BENCHMARKS=OFF -DWOORDREEKS_WERROR=ON \
+        -DWOORDREEKS_GTEST_SOURCE=/usr/src/googletest "${qt_args[@]}" >/dev/null
+    cmake --build build-windows-tests -j "$(nproc)"
     cmake -S scripts/windows-smoke -B build-windows-smoke -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" "${prefix_args[@]}" >/dev/null
+        "${qt_args[@]}" >/dev/null
     cmake --build build-windows-smoke
-    set -- build-windows-smoke/*_test.exe
+    mapfile -t suite < <(find build-windows-tests/tests -name '*_test.exe' -o -name '*_tests.exe' | sort)
+    set -- "${suite[@]}" build-windows-smoke/*_test.exe
 fi
 programs=()
 for p in "$@"; do programs+=("$(cd "$(dirname "$p")" && pwd)/$(basename "$p")"); done

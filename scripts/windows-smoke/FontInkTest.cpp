@@ -45,7 +45,8 @@ class FontInkTest : public QObject {
         QFETCH(bool, serif);
         QFETCH(int, pixels);
         QFETCH(bool, bold);
-        const QFont font = serif ? SerifFont(pixels, bold) : SansFont(pixels, bold);
+        const QFont font =
+            serif ? woordreeks::SerifFont(pixels, bold) : woordreeks::SansFont(pixels, bold);
         const QString characters =
             QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789:.,");
         QString blank;

@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
     window.setWindowTitle(QStringLiteral("Woordreeks font probe"));
     auto* layout = new QVBoxLayout(&window);
     for (const Sample& sample : Samples) {
-        const QFont font = sample.serif ? SerifFont(sample.pixels, sample.bold)
-                                        : SansFont(sample.pixels, sample.bold);
+        const QFont font = sample.serif ? woordreeks::SerifFont(sample.pixels, sample.bold)
+                                        : woordreeks::SansFont(sample.pixels, sample.bold);
         const QString name = Describe(font, sample);
         std::printf("%s\n", qPrintable(name));
         for (const char* text : {"HANDLE DING  INSTRUCTIES  ANTWOORDBLAD  OPSLAAN  OK  Klaar",

@@ -29,7 +29,7 @@ trap 'exit 143' TERM INT HUP
 
 # The files and links, without the folders.
 contents=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./|/|')
-for file in /usr/bin/woordreeks /usr/share/applications/woordreeks.desktop \
+for file in /usr/bin/woordreeks /usr/bin/woordreeks-check /usr/share/applications/woordreeks.desktop \
     /usr/share/icons/hicolor/scalable/apps/woordreeks.svg \
     /usr/share/doc/woordreeks/examples/corword.txt /usr/share/doc/woordreeks/examples/ketres.txt \
     /usr/share/doc/woordreeks/examples/vketres.txt; do
