@@ -3,6 +3,7 @@
 #include "platform/IoError.h"
 
 #include "platform/windows/Calls.h"
+#include "platform/windows/Native.h"
 
 #include <algorithm>
 #include <limits>
@@ -11,20 +12,9 @@
 namespace woordreeks {
 namespace {
 
-// Windows's own error numbers are the codes the messages were made for, so
-// they pass on as they are: 2, 3, 4, 5, 32 (sharing violation), 112 (disk
-// full), 1117 (device error), and any other with its number.
-IoError LastError() {
-    return IoError(static_cast<int>(::GetLastError()));
-}
-
-HANDLE Handle(NativeFile file) {
-    return reinterpret_cast<HANDLE>(file);
-}
-
-NativeFile Native(HANDLE handle) {
-    return reinterpret_cast<NativeFile>(handle);
-}
+using win32::Handle;
+using win32::LastError;
+using win32::Native;
 
 // Closes a handle that is being given up after an earlier failure, keeping
 // that failure's number.

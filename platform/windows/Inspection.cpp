@@ -3,6 +3,7 @@
 #include "platform/IoError.h"
 
 #include "platform/windows/Calls.h"
+#include "platform/windows/Native.h"
 
 #include <algorithm>
 #include <limits>
@@ -10,18 +11,9 @@
 namespace woordreeks {
 namespace {
 
-// Windows's own error numbers are the program's codes: see the file backend.
-IoError LastError() {
-    return IoError(static_cast<int>(::GetLastError()));
-}
-
-HANDLE Handle(NativeFile file) {
-    return reinterpret_cast<HANDLE>(file);
-}
-
-NativeFile Native(HANDLE handle) {
-    return reinterpret_cast<NativeFile>(handle);
-}
+using win32::Handle;
+using win32::LastError;
+using win32::Native;
 
 // Every kind of sharing: while a look holds the file, any open the program
 // or anyone else makes goes through as if the look were not there.

@@ -1,6 +1,7 @@
 #include "platform/IoError.h"
 #include "support/GuiTestMain.h"
 #include "support/MessageBoxCatcher.h"
+#include "support/ProgramRun.h"
 #include "support/WorkFolder.h"
 #include "ui/AnswerSheetWindow.h"
 #include "ui/ErrorDisplay.h"
@@ -74,7 +75,6 @@ class ProgramTest : public QObject {
   private:
     QTemporaryDir workDir_;
     QString previousDir_;
-    bool timedOut_ = false;
     std::unique_ptr<Program> program_;
 
     InstructionsWindow* Form1() const { return program_->Instructions(); }
@@ -84,23 +84,10 @@ class ProgramTest : public QObject {
         QTest::mouseClick(Form1()->findChild<QWidget*>(QStringLiteral("Button1")), Qt::LeftButton);
     }
 
-    // Runs the whole program, with action taken once the event loop runs.
-    // Returns false when the program did not end by itself.
-    // The program's signal handlers are set up inside, after QtTest's own.
-    bool RunWith(const std::function<void()>& action) {
-        timedOut_ = false;
-        program_ = std::make_unique<Program>();
-        QTimer::singleShot(0, QCoreApplication::instance(), action);
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        connect(&watchdog, &QTimer::timeout, QCoreApplication::instance(), [this] {
-            timedOut_ = true;
-            QCoreApplication::exit(1);
-        });
-        watchdog.start(10000);
-        program_->Run();
-        return !timedOut_;
-    }
+    // Runs the whole program, with action taken once the event loop runs;
+    // false when the program did not end by itself. The program's signal
+    // handlers are set up inside, after QtTest's own.
+    bool RunWith(const std::function<void()>& action) { return RunProgramWith(program_, action); }
 
   private Q_SLOTS:
     void init() {

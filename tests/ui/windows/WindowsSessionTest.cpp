@@ -1,20 +1,19 @@
 // The program's frame as Windows sees it: title bars without a window menu or
 // buttons, and the end of the session by the end-session messages.
 
+#include "platform/windows/Win32.h"
 #include "support/GuiTestMain.h"
+#include "support/ProgramRun.h"
 #include "support/WorkFolder.h"
 #include "ui/AnswerSheetWindow.h"
 #include "ui/InstructionsWindow.h"
 #include "ui/Program.h"
-
-#include "platform/windows/Win32.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QObject>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -29,24 +28,10 @@ class WindowsSessionTest : public QObject {
     QTemporaryDir workDir_;
     QString previousDir_;
     std::unique_ptr<Program> program_;
-    bool timedOut_ = false;
 
     // Runs the whole program, with action taken once the event loop runs;
     // false when the program did not end by itself.
-    bool RunWith(const std::function<void()>& action) {
-        timedOut_ = false;
-        program_ = std::make_unique<Program>();
-        QTimer::singleShot(0, QCoreApplication::instance(), action);
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        connect(&watchdog, &QTimer::timeout, QCoreApplication::instance(), [this] {
-            timedOut_ = true;
-            QCoreApplication::exit(1);
-        });
-        watchdog.start(20000);
-        program_->Run();
-        return !timedOut_;
-    }
+    bool RunWith(const std::function<void()>& action) { return RunProgramWith(program_, action); }
 
     static HWND Handle(QWidget* window) { return reinterpret_cast<HWND>(window->winId()); }
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/File.h"
+#include "platform/IoError.h"
+#include "platform/windows/Win32.h"
+
+namespace woordreeks::win32 {
+
+// Windows's own error numbers are the codes the messages were made for, so
+// they pass on as they are: 2, 3, 4, 5, 32 (sharing violation), 112 (disk
+// full), 1117 (device error), and any other with its number.
+inline IoError LastError() {
+    return IoError(static_cast<int>(::GetLastError()));
+}
+
+// A portable NativeFile and the HANDLE it holds.
+inline HANDLE Handle(NativeFile file) {
+    return reinterpret_cast<HANDLE>(file);
+}
+inline NativeFile Native(HANDLE handle) {
+    return reinterpret_cast<NativeFile>(handle);
+}
+
+}  // namespace woordreeks::win32
