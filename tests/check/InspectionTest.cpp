@@ -2,6 +2,7 @@
 
 #include "platform/File.h"
 #include "platform/IoError.h"
+#include "support/ReadAll.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 namespace woordreeks {
 namespace {
 
+using testing::ReadAll;
 using testing::TempDir;
 
 // The check may run while the program saves: nothing it holds may refuse the
@@ -31,12 +33,7 @@ TEST(InspectedFileTest, HoldsNothingThatRefusesTheProgram) {
     read.Close();
 
     // What was appended meanwhile is read on, from where the look stood.
-    std::string rest;
-    std::array<char, 64> buf{};
-    for (std::size_t got; (got = look.ReadSome(buf)) > 0;) {
-        rest.append(buf.data(), got);
-    }
-    EXPECT_EQ(rest, ",48,\r\nP022,50,\r\n");
+    EXPECT_EQ(ReadAll(look), ",48,\r\nP022,50,\r\n");
 }
 
 TEST(InspectedFileTest, OpenFailuresAreTheProgramsOwn) {

@@ -1,15 +1,11 @@
 #include "platform/File.h"
 
 #include "platform/IoError.h"
+#include "platform/windows/Win32.h"
 #include "support/IoErrorMatchers.h"
 #include "support/NativeErrors.h"
 #include "support/SysFault.h"
 #include "support/TempDir.h"
-
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,6 @@
 #include "support/NativeErrors.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "platform/windows/Win32.h"
 
 namespace woordreeks::testing::native {
 
