@@ -5,7 +5,11 @@
 #   scripts/test-windows.sh TEST.exe...   those programs
 #   scripts/test-windows.sh               every test program of the project
 #                                         and the smoke tests of
-#                                         scripts/windows-smoke, built first
+#                                         scripts/windows-smoke, built first;
+#                                         then the zip (scripts/build-windows.sh)
+#                                         and, on Woordreeks.exe unpacked from
+#                                         it, the end-to-end cases of
+#                                         tests/e2e/sheet_e2e.sh
 #
 # A QtTest program (one that imports Qt6Test.dll) writes its report with
 # "-o FILE,txt", the only way its output reaches us from Wine; a GoogleTest
@@ -25,6 +29,7 @@ source tests/e2e/xsession.sh
 source scripts/wine-session.sh
 
 limit=${WOORDREEKS_WINE_TIMEOUT:-300}
+e2e_cases=()
 ws_install
 
 if (($# == 0)); then
@@ -46,6 +51,12 @@ if (($# == 0)); then
     cmake --build build-windows-smoke
     mapfile -t suite < <(find build-windows-tests/tests -name '*_test.exe' -o -name '*_tests.exe' | sort)
     set -- "${suite[@]}" build-windows-smoke/*_test.exe
+    zip_file=$(scripts/build-windows.sh | tee /dev/stderr | sed -n 's/^build-windows: \(.*\.zip\) (.*/\1/p')
+    [ -f "$zip_file" ] || {
+        echo "test-windows: scripts/build-windows.sh made no zip" >&2
+        exit 1
+    }
+    e2e_cases=(saves missing-results-table)
 fi
 programs=()
 for p in "$@"; do programs+=("$(cd "$(dirname "$p")" && pwd)/$(basename "$p")"); done
@@ -77,8 +88,29 @@ for program in "${programs[@]}"; do
     ((rc == 0)) || failed+=("$name")
 done
 
+ws_stop
+
+# The program as a lab gets it: unpacked from the zip, with nothing but what
+# lies beside it. Each case starts its own screen and Wine.
+if ((${#e2e_cases[@]})); then
+    unpacked=$(mktemp -d "${TMPDIR:-/tmp}/woordreeks-zip.XXXXXX")
+    trap 'rm -rf "$unpacked"' EXIT
+    chmod 755 "$unpacked"
+    unzip -q "$zip_file" -d "$unpacked"
+    exe=$(find "$unpacked" -maxdepth 2 -name Woordreeks.exe)
+    for case_name in "${e2e_cases[@]}"; do
+        echo "== end-to-end $case_name (under Wine, from the zip)"
+        started=$SECONDS
+        rc=0
+        timeout --kill-after=10 "$limit" bash tests/e2e/sheet_e2e.sh "$exe" "$case_name" || rc=$?
+        echo "== end-to-end $case_name: status $rc, $((SECONDS - started)) s"
+        ((rc == 0)) || failed+=("e2e-$case_name")
+    done
+fi
+
 if ((${#failed[@]})); then
     echo "test-windows: FAILED under Wine: ${failed[*]}" >&2
     exit 1
 fi
-echo "test-windows: all ${#programs[@]} program(s) passed under Wine"
+echo "test-windows: all ${#programs[@]} program(s) and ${#e2e_cases[@]} end-to-end case(s)" \
+    "passed under Wine"

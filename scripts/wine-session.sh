@@ -22,7 +22,7 @@ ws_run_as=()
 ws_install() {
     local sudo_cmd=() missing=() p
     if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-    for p in wine64 wine g++-mingw-w64-x86-64-posix xvfb openbox x11-utils xdotool imagemagick; do
+    for p in wine64 wine g++-mingw-w64-x86-64-posix xvfb openbox x11-utils xdotool imagemagick zip unzip; do
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
             missing+=("$p")
         fi

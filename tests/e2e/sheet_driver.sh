@@ -10,9 +10,14 @@ sd_found=
 
 sd_title='^Woorden ingeven$'
 
+# What starts the program, in its folder: replaces a subshell with it, or at
+# least ends with the program's exit status. A Windows program under Wine
+# has its own (see sheet_e2e.sh).
+sd_launch=xs_exec_qt
+
 # Starts PROGRAM in folder DIR, its output going to LOG.
 sd_start() {
-    (cd "$2" && xs_exec_qt "$1") >"$3" 2>&1 &
+    (cd "$2" && "$sd_launch" "$1") >"$3" 2>&1 &
     sd_pid=$!
 }
 

@@ -11,7 +11,13 @@
 #       file put in place, "OPSLAAN" again
 #   sheet_e2e.sh PROGRAM x-server-ends
 #       the X server goes away under a half-filled sheet, as at a log-off:
-#       status 0, nothing saved
+#       status 0, nothing saved (not under Wine: there the end of a session
+#       is a Windows message, which ui_windows_session_test sends)
+#
+# A PROGRAM ending in .exe is the Windows build: it runs under 64-bit Wine
+# (scripts/wine-session.sh), on the same screen and driven the same way;
+# Wine's windows are X windows. When the Qt platform plugin lies beside it
+# (an unpacked zip) it gets only the DLLs beside it, as on a lab PC.
 #
 # Set KEEP_E2E_DIR=1 to keep the work folder, with a screenshot of a failure.
 set -uo pipefail
@@ -24,13 +30,34 @@ source "$here/sheet_driver.sh"
 
 program=${1:?usage: sheet_e2e.sh PROGRAM CASE}
 case_name=${2:?usage: sheet_e2e.sh PROGRAM CASE}
-[ -x "$program" ] || {
-    xs_log "not an executable: $program"
+[ -f "$program" ] || {
+    xs_log "no such program: $program"
     exit 1
 }
 # The program runs in its own folder. Its file name gives its title, so no
 # link is resolved.
 program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
+# The error box's caption: the program's name, as Qt takes it from the file.
+program_name=$(basename "$program" .exe)
+wine=
+if [[ $program == *.exe ]]; then
+    wine=1
+    # shellcheck source=scripts/wine-session.sh
+    source "$here/../../scripts/wine-session.sh"
+    ws_install >&2 || exit 1
+    [ -e "$(dirname "$program")/platforms/qwindows.dll" ] && ws_self_contained=1
+    # A subshell whose last command is the program: its status is the
+    # program's, and ws_stop ends it with the rest of Wine.
+    _wine_launch() { in_wine wine "$1"; }
+    sd_launch=_wine_launch
+    if [ "$case_name" = x-server-ends ]; then
+        xs_log "x-server-ends is not a case under Wine"
+        exit 1
+    fi
+elif [ ! -x "$program" ]; then
+    xs_log "not an executable: $program"
+    exit 1
+fi
 for tool in Xvfb openbox xdotool xprop xwininfo import; do
     command -v "$tool" >/dev/null || {
         xs_log "$tool is missing (scripts/install-deps.sh installs it)"
@@ -43,7 +70,7 @@ failed=0
 
 cleanup() {
     sd_stop
-    xs_stop
+    if [ -n "$wine" ]; then ws_stop; else xs_stop; fi
     if [ "${KEEP_E2E_DIR:-0}" = 1 ]; then
         xs_log "work folder kept: $work"
     else
@@ -100,10 +127,18 @@ write_answer_key() {
     done
 }
 
+# Under Wine as root the program runs as another user (see
+# scripts/wine-session.sh), who must be able to write the folder's files.
+hand_over() {
+    if [ -n "$wine" ] && ((${#ws_run_as[@]})); then chown "$ws_user:" "$@"; fi
+}
+
 start() {
     mkdir "$work/run"
     write_answer_key "$work/run/corword.txt"
     printf "$1" >"$work/run/vketres.txt"
+    chmod 755 "$work"
+    hand_over "$work/run" "$work/run/corword.txt" "$work/run/vketres.txt"
     sd_start "$program" "$work/run" "$work/program.log"
     sd_await_instructions || fail "no instructions window"
     sd_open_sheet || fail "Enter on the instructions did not lead to the sheet"
@@ -127,6 +162,7 @@ check_bytes() {
 run_saves() {
     start 'P031\r\n24\r\nV\r\n'
     printf 'P030,22,M,40,35,20,10,6,4,\r\n' >"$work/run/ketres.txt"
+    hand_over "$work/run/ketres.txt"
     # Lower case, blanks, a word outside its own line, a repeated word.
     sd_fill_in \
         "1 1 huis" "1 2 Boom" "1 3 fiets" "1 4 kat" \
@@ -150,22 +186,21 @@ run_saves() {
     check_bytes vketres.txt 'P031\r\n24\r\nV\r\n23\r\n20\r\n18\r\n14\r\n2\r\n2\r\n'
 }
 
-# The program's one visible window besides the sheet, once it has the focus,
-# in sd_found.
+# The one visible window captioned with the program's name, once it has the
+# focus, in sd_found. (By caption, not by process: under Wine the windows
+# belong to a process that is not ours.)
 _error_box_ready() {
     sd_running || return 2
-    local ids id
-    ids=$(xdotool search --onlyvisible --pid "$sd_pid" 2>/dev/null) || return 1
-    sd_found=
-    for id in $ids; do
-        [ "$id" = "$sd_sheet" ] || sd_found=$id
-    done
-    [ -n "$sd_found" ] && xs_is_active "$sd_found"
+    local ids
+    ids=$(xs_visible_windows "^${program_name}\$") || return 1
+    [ "$(wc -w <<<"$ids")" = 1 ] || return 1
+    sd_found=$ids
+    xs_is_active "$sd_found"
 }
 
 _box_closed() {
     sd_running || return 2
-    ! xdotool search --onlyvisible --pid "$sd_pid" 2>/dev/null | grep -qx "$1"
+    ! xs_visible_windows "^${program_name}\$" | grep -qx "$1"
 }
 
 run_missing_results_table() {
@@ -178,7 +213,7 @@ run_missing_results_table() {
     xs_wait "$sd_limit" "the error box" _error_box_ready || fail "no error box"
     local box=$sd_found name
     name=$(xprop -id "$box" WM_NAME 2>/dev/null)
-    [[ $name =~ ^WM_NAME\([A-Z0-9_]+\)\ =\ \"woordreeks\"$ ]] ||
+    [[ $name == "WM_NAME("*") = \"$program_name\"" ]] ||
         fail "the error box's caption is not the program's name: $name"
     cmp -s "$work/run/vketres.txt" "$work/vketres.before" || fail "the failed save changed vketres.txt"
     [ ! -e "$work/run/ketres.txt" ] || fail "the failed save created ketres.txt"
@@ -190,6 +225,7 @@ run_missing_results_table() {
     sd_opslaan_shows || fail "\"OPSLAAN\" gone after the failed save"
 
     printf 'P031,24,V,23,20,18,14,2,2,\r\n' >"$work/run/ketres.txt"
+    hand_over "$work/run/ketres.txt"
     sd_click_opslaan || fail "click on \"OPSLAAN\" failed"
     end_with_status_zero
 
@@ -200,6 +236,7 @@ run_missing_results_table() {
 run_x_server_ends() {
     start 'P033\r\n'
     printf 'P001,1,2,3,4,5,6,\r\n' >"$work/run/ketres.txt"
+    hand_over "$work/run/ketres.txt"
     cp "$work/run/ketres.txt" "$work/ketres.before"
     cp "$work/run/vketres.txt" "$work/vketres.before"
     sd_fill_in "1 1 huis" "1 2 boom" || fail "typing failed"
@@ -209,7 +246,11 @@ run_x_server_ends() {
     cmp -s "$work/run/vketres.txt" "$work/vketres.before" || fail "vketres.txt changed"
 }
 
-xs_start 1280x800 || fail "no X server"
+if [ -n "$wine" ]; then
+    ws_start >&2 || fail "no X server or no Wine prefix"
+else
+    xs_start 1280x800 || fail "no X server"
+fi
 case $case_name in
 saves) run_saves ;;
 missing-results-table) run_missing_results_table ;;

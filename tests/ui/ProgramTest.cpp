@@ -2,6 +2,7 @@
 #include "support/GuiTestMain.h"
 #include "support/MessageBoxCatcher.h"
 #include "support/ProgramRun.h"
+#include "support/SessionEnd.h"
 #include "support/WorkFolder.h"
 #include "ui/AnswerSheetWindow.h"
 #include "ui/ErrorDisplay.h"
@@ -9,6 +10,7 @@
 #include "ui/Program.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QDir>
 #include <QEvent>
 #include <QObject>
@@ -19,7 +21,7 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <csignal>
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -32,10 +34,9 @@ enum class Request {
     DesktopClosesAnswerSheet,
     ProgramClosesAnswerSheet,
     DesktopClosesHiddenMainWindow,
-    TerminateOnInstructions,
-    HangUpOnInstructions,
-    InterruptOnAnswerSheet,
-    TerminateWhileErrorBoxShows,
+    SessionEndsOnInstructions,
+    SessionEndsOnAnswerSheet,
+    SessionEndsWhileErrorBoxShows,
 };
 
 // Notes the first paint of the instructions window, and whether an answer
@@ -119,25 +120,38 @@ class ProgramTest : public QObject {
 
     void closeRequestsEndTheProgramAndSaveNothing_data() {
         QTest::addColumn<Request>("request");
-        QTest::newRow("desktop closes the instructions") << Request::DesktopClosesInstructions;
-        QTest::newRow("program closes the instructions") << Request::ProgramClosesInstructions;
-        QTest::newRow("desktop closes the answer sheet") << Request::DesktopClosesAnswerSheet;
-        QTest::newRow("program closes the answer sheet") << Request::ProgramClosesAnswerSheet;
+        // Which of SessionEndings(), for a session's end.
+        QTest::addColumn<int>("ending");
+        QTest::newRow("desktop closes the instructions")
+            << Request::DesktopClosesInstructions << -1;
+        QTest::newRow("program closes the instructions")
+            << Request::ProgramClosesInstructions << -1;
+        QTest::newRow("desktop closes the answer sheet") << Request::DesktopClosesAnswerSheet << -1;
+        QTest::newRow("program closes the answer sheet") << Request::ProgramClosesAnswerSheet << -1;
         QTest::newRow("desktop closes the hidden main window")
-            << Request::DesktopClosesHiddenMainWindow;
-        QTest::newRow("SIGTERM on the instructions") << Request::TerminateOnInstructions;
-        QTest::newRow("SIGHUP on the instructions") << Request::HangUpOnInstructions;
-        QTest::newRow("SIGINT on the answer sheet") << Request::InterruptOnAnswerSheet;
-        QTest::newRow("SIGTERM while an error box shows") << Request::TerminateWhileErrorBoxShows;
+            << Request::DesktopClosesHiddenMainWindow << -1;
+        int i = 0;
+        for (const SessionEnding& way : SessionEndings()) {
+            const QByteArray name = way.name;
+            QTest::newRow(name + " on the instructions") << Request::SessionEndsOnInstructions << i;
+            QTest::newRow(name + " on the answer sheet") << Request::SessionEndsOnAnswerSheet << i;
+            QTest::newRow(name + " while an error box shows")
+                << Request::SessionEndsWhileErrorBoxShows << i;
+            ++i;
+        }
     }
 
     void closeRequestsEndTheProgramAndSaveNothing() {
         QFETCH(Request, request);
+        QFETCH(int, ending);
         QVERIFY(SeedWorkFiles(workDir_.path()));
         const auto before = DirContents(workDir_.path());
+        const auto endSession = [ending](QWidget* window) {
+            SessionEndings().at(static_cast<std::size_t>(ending)).endUnder(window);
+        };
 
         MessageBoxCatcher watcher;
-        watcher.whileShown = [] { std::raise(SIGTERM); };
+        watcher.whileShown = [&] { endSession(Form2()); };
         QPointer<InstructionsWindow> form1;
         QPointer<AnswerSheetWindow> form2;
         bool captured = false;
@@ -166,17 +180,14 @@ class ProgramTest : public QObject {
                     ToAnswerSheet();
                     Form1()->windowHandle()->close();
                     break;
-                case Request::TerminateOnInstructions:
-                    std::raise(SIGTERM);
+                case Request::SessionEndsOnInstructions:
+                    endSession(Form1());
                     break;
-                case Request::HangUpOnInstructions:
-                    std::raise(SIGHUP);
-                    break;
-                case Request::InterruptOnAnswerSheet:
+                case Request::SessionEndsOnAnswerSheet:
                     ToAnswerSheet();
-                    std::raise(SIGINT);
+                    endSession(Form2());
                     break;
-                case Request::TerminateWhileErrorBoxShows:
+                case Request::SessionEndsWhileErrorBoxShows:
                     ToAnswerSheet();
                     Guarded([] { throw IoError(2); })();
                     break;
@@ -190,7 +201,7 @@ class ProgramTest : public QObject {
         QVERIFY(Form1() == nullptr);
         QVERIFY(Form2() == nullptr);
         QCOMPARE(DirContents(workDir_.path()), before);
-        QCOMPARE(watcher.Boxes().size(), request == Request::TerminateWhileErrorBoxShows ? 1 : 0);
+        QCOMPARE(watcher.Boxes().size(), request == Request::SessionEndsWhileErrorBoxShows ? 1 : 0);
     }
 
     void sheetIsBuiltHiddenOnceTheInstructionsArePainted() {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <vector>
+
+class QWidget;
+
+namespace woordreeks::testing {
+
+// One way in which this system ends a desktop session under a running
+// program (a log-off, a shut-down, a request to stop), caused from inside a
+// test.
+struct SessionEnding {
+    const char* name;
+    // Ends the session under the program whose window this is. Returns at
+    // once; the program sees the end in its event loop.
+    void (*endUnder)(QWidget* window);
+};
+
+// Every way this system has.
+std::vector<SessionEnding> SessionEndings();
+
+}  // namespace woordreeks::testing
