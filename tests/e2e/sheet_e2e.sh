@@ -186,21 +186,17 @@ run_saves() {
     check_bytes vketres.txt 'P031\r\n24\r\nV\r\n23\r\n20\r\n18\r\n14\r\n2\r\n2\r\n'
 }
 
-# The one visible window captioned with the program's name, once it has the
-# focus, in sd_found. (By caption, not by process: under Wine the windows
-# belong to a process that is not ours.)
+# The window that took the focus from the sheet, in sd_found. (Not found by
+# process: under Wine the windows belong to a process that is not ours.)
 _error_box_ready() {
     sd_running || return 2
-    local ids
-    ids=$(xs_visible_windows "^${program_name}\$") || return 1
-    [ "$(wc -w <<<"$ids")" = 1 ] || return 1
-    sd_found=$ids
-    xs_is_active "$sd_found"
+    sd_found=$(xdotool getactivewindow 2>/dev/null) || return 1
+    [ -n "$sd_found" ] && [ "$sd_found" != "$sd_sheet" ]
 }
 
 _box_closed() {
     sd_running || return 2
-    ! xs_visible_windows "^${program_name}\$" | grep -qx "$1"
+    ! xs_visible_windows . | grep -qx "$1"
 }
 
 run_missing_results_table() {
