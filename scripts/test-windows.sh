@@ -51,7 +51,9 @@ if (($# == 0)); then
     cmake --build build-windows-smoke
     mapfile -t suite < <(find build-windows-tests/tests -name '*_test.exe' -o -name '*_tests.exe' | sort)
     set -- "${suite[@]}" build-windows-smoke/*_test.exe
-    zip_file=$(scripts/build-windows.sh | tee /dev/stderr | sed -n 's/^build-windows: \(.*\.zip\) (.*/\1/p')
+    # The build's output goes on to stderr as it comes (a tee to /dev/stderr
+    # would reopen, and truncate, a log file there).
+    zip_file=$(scripts/build-windows.sh | tee >(cat >&2) | sed -n 's/^build-windows: \(.*\.zip\) (.*/\1/p')
     [ -f "$zip_file" ] || {
         echo "test-windows: scripts/build-windows.sh made no zip" >&2
         exit 1
@@ -98,6 +100,10 @@ if ((${#e2e_cases[@]})); then
     chmod 755 "$unpacked"
     unzip -q "$zip_file" -d "$unpacked"
     exe=$(find "$unpacked" -maxdepth 2 -name Woordreeks.exe)
+    [ -f "$exe" ] || {
+        echo "test-windows: no Woordreeks.exe in $zip_file" >&2
+        exit 1
+    }
     for case_name in "${e2e_cases[@]}"; do
         echo "== end-to-end $case_name (under Wine, from the zip)"
         started=$SECONDS

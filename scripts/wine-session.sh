@@ -1,7 +1,7 @@
 # Helpers for running Windows programs under 64-bit Wine on a private virtual
-# screen. Sourced (bash) by scripts/test-windows.sh and
-# scripts/screenshot-windows.sh, after tests/e2e/xsession.sh; defines
-# functions and starts nothing itself.
+# screen. Sourced (bash) by scripts/test-windows.sh,
+# scripts/screenshot-windows.sh and tests/e2e/sheet_e2e.sh, after
+# tests/e2e/xsession.sh; defines functions and starts nothing itself.
 #
 #   ws_install           installs Wine (64-bit only) and the rest when missing
 #   ws_start             xs_start + a fresh Wine prefix in a scratch folder;

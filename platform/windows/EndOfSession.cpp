@@ -27,6 +27,8 @@ bool endedNormally = false;
 struct Listener {
     QPointer<QObject> context;
     std::function<void()> end;
+    // Every top-level window gets the message; the session ends once.
+    bool ended = false;
 };
 
 // Watches every message the event loop takes; lives as long as the process.
@@ -43,11 +45,12 @@ class EndSessionFilter final : public QAbstractNativeEventFilter {
             *result = TRUE;  // the program never holds up a log-off
             return true;
         }
-        if (msg->message == WM_ENDSESSION && msg->wParam != FALSE && !ended_) {
-            // Every top-level window gets the message; the session ends once.
-            ended_ = true;
-            for (const Listener& listener : listeners_) {
-                if (listener.context) {
+        if (msg->message == WM_ENDSESSION && msg->wParam != FALSE) {
+            // Taken here every time, so that the toolkit's own session
+            // handling never ends the program in its own way instead.
+            for (Listener& listener : listeners_) {
+                if (listener.context && !listener.ended) {
+                    listener.ended = true;
                     listener.end();
                 }
             }
@@ -59,7 +62,6 @@ class EndSessionFilter final : public QAbstractNativeEventFilter {
 
   private:
     std::vector<Listener> listeners_;
-    bool ended_ = false;
 };
 
 EndSessionFilter* Filter() {

@@ -37,11 +37,16 @@ case_name=${2:?usage: sheet_e2e.sh PROGRAM CASE}
 # The program runs in its own folder. Its file name gives its title, so no
 # link is resolved.
 program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
-# The error box's caption: the program's name, as Qt takes it from the file.
-program_name=$(basename "$program" .exe)
+# The error box's caption: the program's name, as each build has it.
+program_name=woordreeks
 wine=
 if [[ $program == *.exe ]]; then
     wine=1
+    program_name=Woordreeks
+    if [ "$case_name" = x-server-ends ]; then
+        xs_log "x-server-ends is not a case under Wine"
+        exit 1
+    fi
     # shellcheck source=scripts/wine-session.sh
     source "$here/../../scripts/wine-session.sh"
     ws_install >&2 || exit 1
@@ -50,10 +55,6 @@ if [[ $program == *.exe ]]; then
     # program's, and ws_stop ends it with the rest of Wine.
     _wine_launch() { in_wine wine "$1"; }
     sd_launch=_wine_launch
-    if [ "$case_name" = x-server-ends ]; then
-        xs_log "x-server-ends is not a case under Wine"
-        exit 1
-    fi
 elif [ ! -x "$program" ]; then
     xs_log "not an executable: $program"
     exit 1
@@ -130,14 +131,16 @@ write_answer_key() {
 # Under Wine as root the program runs as another user (see
 # scripts/wine-session.sh), who must be able to write the folder's files.
 hand_over() {
-    if [ -n "$wine" ] && ((${#ws_run_as[@]})); then chown "$ws_user:" "$@"; fi
+    if [ -n "$wine" ] && ((${#ws_run_as[@]})); then
+        chmod 755 "$work"
+        chown "$ws_user:" "$@"
+    fi
 }
 
 start() {
     mkdir "$work/run"
     write_answer_key "$work/run/corword.txt"
     printf "$1" >"$work/run/vketres.txt"
-    chmod 755 "$work"
     hand_over "$work/run" "$work/run/corword.txt" "$work/run/vketres.txt"
     sd_start "$program" "$work/run" "$work/program.log"
     sd_await_instructions || fail "no instructions window"
@@ -196,7 +199,10 @@ _error_box_ready() {
 
 _box_closed() {
     sd_running || return 2
-    ! xs_visible_windows . | grep -qx "$1"
+    local ids
+    # A failed search says nothing either way.
+    ids=$(xs_visible_windows .) || return 1
+    ! grep -qx "$1" <<<"$ids"
 }
 
 run_missing_results_table() {

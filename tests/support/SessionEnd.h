@@ -11,8 +11,9 @@ namespace woordreeks::testing {
 // test.
 struct SessionEnding {
     const char* name;
-    // Ends the session under the program whose window this is. Returns at
-    // once; the program sees the end in its event loop.
+    // Ends the session under the program whose window this is. Where the
+    // end is a message, the program may handle it, and close and delete its
+    // windows, before this returns: touch no window afterwards.
     void (*endUnder)(QWidget* window);
 };
 

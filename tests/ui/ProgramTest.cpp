@@ -86,8 +86,9 @@ class ProgramTest : public QObject {
     }
 
     // Runs the whole program, with action taken once the event loop runs;
-    // false when the program did not end by itself. The program's signal
-    // handlers are set up inside, after QtTest's own.
+    // false when the program did not end by itself. The program's catching
+    // of the session's end is set up inside (on POSIX systems after QtTest's
+    // own signal handlers).
     bool RunWith(const std::function<void()>& action) { return RunProgramWith(program_, action); }
 
   private Q_SLOTS:
@@ -146,12 +147,14 @@ class ProgramTest : public QObject {
         QFETCH(int, ending);
         QVERIFY(SeedWorkFiles(workDir_.path()));
         const auto before = DirContents(workDir_.path());
-        const auto endSession = [ending](QWidget* window) {
-            SessionEndings().at(static_cast<std::size_t>(ending)).endUnder(window);
-        };
+        const auto endSession =
+            ending >= 0 ? SessionEndings().at(static_cast<std::size_t>(ending)).endUnder : nullptr;
 
+        // A box in any other row is counted below, and left to the catcher.
         MessageBoxCatcher watcher;
-        watcher.whileShown = [&] { endSession(Form2()); };
+        if (request == Request::SessionEndsWhileErrorBoxShows) {
+            watcher.whileShown = [&] { endSession(Form2()); };
+        }
         QPointer<InstructionsWindow> form1;
         QPointer<AnswerSheetWindow> form2;
         bool captured = false;

@@ -13,8 +13,10 @@ namespace {
 
 void EndSession(QWidget* window, LPARAM why) {
     const auto handle = reinterpret_cast<HWND>(window->winId());
-    ::SendMessageW(handle, WM_QUERYENDSESSION, 0, why);
-    ::SendMessageW(handle, WM_ENDSESSION, TRUE, why);
+    // The session ends only when every program agrees; one that objects
+    // keeps running, and its test fails for that.
+    const LRESULT agreed = ::SendMessageW(handle, WM_QUERYENDSESSION, 0, why);
+    ::SendMessageW(handle, WM_ENDSESSION, agreed != FALSE ? TRUE : FALSE, why);
 }
 
 }  // namespace
