@@ -42,5 +42,5 @@ if [ -e "$qt_windows/.complete" ]; then
     ./scripts/test-windows.sh
 else
     echo "SKIPPED the Windows tests: no Qt for Windows in $qt_windows" \
-        "(scripts/build-qt-windows.sh builds it once, in about 35-60 minutes)"
+        "(scripts/build-qt-windows.sh builds it once, in about 35 minutes on 2 cores)"
 fi

@@ -33,8 +33,8 @@ sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 
 echo "Building Qt $qt_version for Windows into $cache."
-echo "This takes about 35-60 minutes on 2 cores (longer when the machine is busy)"
-echo "and needs about 4 GB in $work while it runs."
+echo "This takes about 35 minutes on 2 cores, longer when the machine is busy,"
+echo "and needs about 4 GB in $work while it runs. A stopped run goes on where it stopped."
 started=$SECONDS
 
 packages=(mingw-w64 g++-mingw-w64-x86-64-posix dpkg-dev qt6-base-dev qt6-base-dev-tools
