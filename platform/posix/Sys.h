@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ScopedTable.h"
+
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -28,14 +30,7 @@ extern Calls calls;
 // The real system calls.
 const Calls& RealCalls();
 
-// Puts a table in force while it lives, and the real calls back when it goes,
-// however the scope is left. For tests; one at a time.
-class ScopedCalls {
-  public:
-    explicit ScopedCalls(const Calls& replacement) { calls = replacement; }
-    ~ScopedCalls() { calls = RealCalls(); }
-    ScopedCalls(const ScopedCalls&) = delete;
-    ScopedCalls& operator=(const ScopedCalls&) = delete;
-};
+// Puts a table in force while it lives; the real calls come back after.
+using ScopedCalls = ScopedTable<Calls, calls, RealCalls>;
 
 }  // namespace woordreeks::sys

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ScopedTable.h"
 #include "platform/windows/Win32.h"
 
 namespace woordreeks::win32 {
@@ -30,14 +31,7 @@ extern Calls calls;
 // The real system calls.
 const Calls& RealCalls();
 
-// Puts a table in force while it lives, and the real calls back when it goes,
-// however the scope is left. For tests; one at a time.
-class ScopedCalls {
-  public:
-    explicit ScopedCalls(const Calls& replacement) { calls = replacement; }
-    ~ScopedCalls() { calls = RealCalls(); }
-    ScopedCalls(const ScopedCalls&) = delete;
-    ScopedCalls& operator=(const ScopedCalls&) = delete;
-};
+// Puts a table in force while it lives; the real calls come back after.
+using ScopedCalls = ScopedTable<Calls, calls, RealCalls>;
 
 }  // namespace woordreeks::win32
