@@ -1,6 +1,7 @@
 #include "support/SysFault.h"
 
 #include "platform/windows/Calls.h"
+#include "platform/windows/Win32.h"
 #include "support/SysFaultSeam.h"
 
 #include <map>
@@ -13,17 +14,6 @@ namespace {
 using Call = SysFault::Call;
 
 std::map<HANDLE, std::string> pathOfHandle;
-
-std::string Narrow(LPCWSTR path) {
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, path, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) {
-        return {};
-    }
-    std::string narrow(static_cast<std::size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, path, -1, narrow.data(), size, nullptr, nullptr);
-    narrow.pop_back();  // the terminating zero
-    return narrow;
-}
 
 std::string PathOf(HANDLE handle) {
     auto it = pathOfHandle.find(handle);
@@ -55,7 +45,7 @@ const win32::Calls& Real() {
 HANDLE WINAPI FaultyCreateFile(LPCWSTR path, DWORD access, DWORD share,
                                LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
                                HANDLE templateFile) {
-    const std::string narrow = Narrow(path);
+    const std::string narrow = win32::Utf8(path);
     if (Fails(Call::Open, narrow)) {
         return INVALID_HANDLE_VALUE;
     }
