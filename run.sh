@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing (Debian 12), builds, and starts the program.
 #
 #   ./run.sh            start in a fresh build/demo/, seeded from examples/

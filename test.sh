@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs every test: a normal build, one
 # with the address and undefined-behaviour sanitizers, and a Release build,
 # whose optimiser warns of things the others do not. Exits non-zero on any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // woordreeks-check [FOLDER]: looks at the three files of the folder (the
 // current one by default) before a participant starts, and changes nothing.
 

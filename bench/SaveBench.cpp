@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures what a save costs as the files around it grow, each figure as a
 // ratio against a baseline measured in the same run on the same disk.
 //

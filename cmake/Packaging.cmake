@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: whatever the project installs (the executables' own
 # install rules, plus the menu entry, the icon and the example files here),
 # packed by CPack. scripts/package-deb.sh builds it into dist/.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-compiling for 64-bit Windows with Debian's mingw-w64, used both for
 # Qt's own build (scripts/build-qt-windows.sh) and for the program's
 # (scripts/build-windows.sh).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Qt for 64-bit Windows once, with mingw-w64, from Debian's own source
 # of the Qt that qt6-base-dev installs, so that the host's moc, rcc and uic
 # serve the cross build. The result is a shared Qt (its DLLs go beside

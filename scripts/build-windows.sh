@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds the program for 64-bit Windows against the Qt that
 # scripts/build-qt-windows.sh made, and packs it for the labs:
 #
@@ -110,6 +111,8 @@ cp examples/corword.txt examples/vketres.txt examples/ketres.txt "$stage/example
 for text in LEESMIJ.txt README.txt; do
     sed 's/$/\r/' "packaging/windows/$text" >"$stage/$text"
 done
+# Woordreeks's own licence, with CRLF line ends like the other texts a lab opens.
+sed 's/$/\r/' LICENSE >"$stage/LICENSE.txt"
 cp -r "$qt/licenses" "$stage/licenses/qt"
 cp /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright \
     "$stage/licenses/gcc-runtime-copyright.txt"

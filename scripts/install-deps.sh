@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs, on Debian 12, whatever of the build and test tools is missing.
 # Packages already present are left alone, so a second run asks apt nothing.
 #

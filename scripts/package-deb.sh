@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package dist/woordreeks_<version>_amd64.deb: a release
 # build without the tests, in its own build folder, packed by CPack from
 # everything the project installs.

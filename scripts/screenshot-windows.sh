@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Screenshot of a Windows program under Wine, on a private 1280 x 800 virtual
 # screen with openbox, once its first window titled TITLE (an extended
 # regular expression) shows maximised. The program runs in a scratch folder

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the README's screenshots on a private virtual screen (Xvfb, 1280 x 800)
 # with the openbox window manager:
 #   docs/instructions.png   the instructions window as the program starts

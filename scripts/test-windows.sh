@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs Windows test programs under Wine on a private virtual screen (Xvfb)
 # with the openbox window manager, one Wine process per test program.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for running Windows programs under 64-bit Wine on a private virtual
 # screen. Sourced (bash) by scripts/test-windows.sh,
 # scripts/screenshot-windows.sh and tests/e2e/sheet_e2e.sh, after

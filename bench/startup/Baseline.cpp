@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The least a Qt Widgets program does to put one maximised window on the
 // screen: what the start-up benchmark holds the program against.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures, for a yardstick and other programs taken in turns on the same X
 // server in the same run, the time from a program's start to its first
 // window on the screen and to the instructions painted in it, and the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs startup_bench on a private virtual screen (Xvfb, 1280 x 800) with the
 # openbox window manager and a session bus of its own (dbus-run-session), as
 # on a desktop: start to first window, start to painted instructions and peak

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of the session on POSIX systems: SIGTERM, SIGHUP and SIGINT are
 // the requests to end, caught through a socket pair so that the event loop,
 // not the signal handler, acts on them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Console.h"
 
 #include "platform/windows/Win32.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of the session on Windows: the end-session messages that the
 // desktop sends every top-level window at a log-off or a shut-down. The
 // program does not object (it answers yes to WM_QUERYENDSESSION), and when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every capital, digit and sign the windows show, drawn alone in each face
 // and size they use, leaves ink: a face that maps a letter to an empty glyph
 // (one set-up lost every capital I, "HANDLE D NG") fails here by name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One maximised window with every face the program's windows use, at every
 // size they use, each line naming the face it asked for and the one it got,
 // on texts full of capitals: a screenshot of it shows whether a face drops

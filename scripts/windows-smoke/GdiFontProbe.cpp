@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What Windows (or Wine) hands out for the faces the windows ask for, seen
 // through GDI, as Qt's Windows font database sees it: whether each face is
 // installed and of which kind, which face a request for it at each size

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the Windows file layer's tests take for granted of the system they run
 // on, Wine included: read-only files refuse writers (as root Wine lets them
 // in), a path through a missing folder is error 3, and a file opened with

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Drives woordreeks through its windows with real key presses and clicks
 # (xdotool). Sourced (bash) after xsession.sh, on a screen that xs_start made.
 # Every function returns non-zero, after saying why, when the program does

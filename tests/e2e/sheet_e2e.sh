@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Drives the real program on a private X screen, with openbox managing the
 # windows, by real key presses and mouse clicks, and checks the exit status and
 # every byte of both result files.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for running the program on a private virtual X screen with a real
 # window manager. Sourced (bash) by the end-to-end test, the screenshot script
 # and the start-up benchmark; it defines functions and starts nothing itself.

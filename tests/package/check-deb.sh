@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks a built Debian package of the program: the files it must hold, the
 # Debian packages it depends on, that every binary in it finds its libraries
 # once unpacked, and that the unpacked program starts and shows its window.

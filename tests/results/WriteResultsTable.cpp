@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a results table the way the program does, for the tests of what
 // reads it: FOLDER gets an answer key and an empty ketres.txt, and then three
 // sheets are saved, each after its own participant record file.

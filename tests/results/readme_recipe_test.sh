@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the Python recipe of the README on a results table that the program's
 # own save wrote, and checks what it reads out of it.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SheetFixture.h"
 
 #include "support/SheetData.h"

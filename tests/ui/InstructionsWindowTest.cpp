@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/GuiTestMain.h"
 #include "ui/AnswerSheetWindow.h"
 #include "ui/InstructionsWindow.h"

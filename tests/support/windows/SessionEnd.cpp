@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // On Windows the session's end reaches a program as the end-session
 // messages, which the desktop sends to every top-level window: first the
 // question, then the end itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's frame as Windows sees it: title bars without a window menu or
 // buttons, and the end of the session by the end-session messages.
 
