@@ -13,8 +13,9 @@
 // The primitives each operating system's file backend provides, and nothing
 // more: the portable files (File.cpp, Inspection.cpp) build the program's
 // rules over them. Every primitive makes its system calls through the
-// backend's table of calls, retries what a signal interrupted, and throws
-// IoError, turned from the system's own error in one place per backend.
+// backend's table of calls (on POSIX retrying what a signal interrupted) and
+// throws IoError, turned from the system's own error in one place per
+// backend.
 // Only platform's own sources include this.
 namespace woordreeks::backend {
 
