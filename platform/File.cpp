@@ -1,12 +1,73 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The rules of the program's opens, written once over each backend's
+// primitives: what a read gives, and how an append stays all or nothing.
+
 #include "platform/File.h"
+
+#include "platform/FileBackend.h"
+#include "platform/IoError.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace woordreeks {
 namespace {
 
 constexpr std::size_t WriteBufferSize = 64 * 1024;
 
+// Closes a handle, without a word, when the scope is left with it still held.
+class QuietCloser {
+  public:
+    explicit QuietCloser(NativeFile file) : file_(file) {}
+    ~QuietCloser() { backend::CloseQuietly(file_); }
+    QuietCloser(const QuietCloser&) = delete;
+    QuietCloser& operator=(const QuietCloser&) = delete;
+
+  private:
+    NativeFile file_;
+};
+
+// Truncates file to size and makes that reach the disk; nothing reaches the
+// caller when it fails: a truncation is only ever the roll-back of an earlier
+// failure, which stays the one reported.
+void TruncateQuietly(NativeFile file, std::int64_t size) noexcept {
+    try {
+        backend::Truncate(file, size);
+        backend::Sync(file);
+    } catch (const IoError&) {
+    }
+}
+
 }  // namespace
+
+ReadFile::ReadFile(const std::string& path)
+    : file_(backend::OpenExisting(path, LockUse::Reading).file) {}
+
+ReadFile::~ReadFile() {
+    if (file_ != NoFile) {
+        backend::CloseQuietly(file_);
+    }
+}
+
+std::size_t ReadFile::ReadSome(std::span<char> buf) {
+    return backend::Read(file_, buf);
+}
+
+void ReadFile::Rewind() {
+    backend::Rewind(file_);
+}
+
+void ReadFile::Close() {
+    backend::Close(std::exchange(file_, NoFile));
+}
+
+AppendFile::AppendFile(const std::string& path) : path_(path) {
+    const backend::OpenedFile opened = backend::OpenExisting(path, LockUse::Appending);
+    file_ = opened.file;
+    sizeAtOpen_ = opened.size;
+    volume_ = opened.identity.volume;
+    fileId_ = opened.identity.fileId;
+}
 
 AppendFile::~AppendFile() {
     Abandon();
@@ -30,6 +91,102 @@ void AppendFile::Flush() {
     std::string_view pending = buffer_;
     WriteOut(pending);
     buffer_.clear();
+}
+
+void AppendFile::WriteOut(std::string_view bytes) {
+    while (!bytes.empty()) {
+        std::size_t put = 0;
+        try {
+            put = backend::WriteAtEnd(file_, sizeAtOpen_ + written_, bytes);
+        } catch (const IoError&) {
+            Abandon();
+            throw;
+        }
+        // A regular file never takes nothing; do not spin on it.
+        if (put == 0) {
+            Abandon();
+            throw IoError(io_code::DeviceError);
+        }
+        written_ += static_cast<std::int64_t>(put);
+        bytes.remove_prefix(put);
+    }
+}
+
+std::size_t AppendFile::ReadAt(std::int64_t offset, std::span<char> buf) {
+    const std::int64_t end = std::max(sizeAtOpen_, offset);
+    const auto wanted = static_cast<std::size_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(buf.size()), end - offset));
+    std::size_t done = 0;
+    while (done < wanted) {
+        std::size_t got = 0;
+        try {
+            got = backend::ReadAt(file_, offset + static_cast<std::int64_t>(done),
+                                  buf.subspan(done, wanted - done));
+        } catch (const IoError&) {
+            Abandon();
+            throw;
+        }
+        // Short of what the lock or the share mode keeps in place: the file
+        // was truncated by a program that takes no lock.
+        if (got == 0) {
+            Abandon();
+            throw IoError(io_code::DeviceError);
+        }
+        done += got;
+    }
+    return done;
+}
+
+void AppendFile::Commit() {
+    Flush();
+    try {
+        backend::Sync(file_);
+    } catch (const IoError&) {
+        Abandon();
+        throw;
+    }
+    try {
+        backend::Close(std::exchange(file_, NoFile));
+    } catch (const IoError&) {
+        // The handle is gone either way, so the truncation goes through the path.
+        TruncateBackByPath();
+        throw;
+    }
+}
+
+void AppendFile::Abandon() noexcept {
+    buffer_.clear();
+    if (file_ == NoFile) {
+        return;
+    }
+    const NativeFile file = std::exchange(file_, NoFile);
+    QuietCloser closer(file);
+    // Another writer that takes no lock may have appended meanwhile: truncate
+    // nothing unless the file grew by exactly what this open wrote.
+    try {
+        if (written_ > 0 && backend::Size(file) == sizeAtOpen_ + written_) {
+            TruncateQuietly(file, sizeAtOpen_);
+        }
+    } catch (const IoError&) {
+    }
+}
+
+void AppendFile::TruncateBackByPath() noexcept {
+    if (written_ == 0) {
+        return;
+    }
+    // Only the same file, grown by exactly what was written, and only while
+    // nobody else holds it: so never someone else's bytes.
+    try {
+        const backend::OpenedFile again = backend::OpenExisting(path_, LockUse::Appending);
+        QuietCloser closer(again.file);
+        if (again.identity == backend::FileIdentity{volume_, fileId_} &&
+            again.size == sizeAtOpen_ + written_) {
+            TruncateQuietly(again.file, sizeAtOpen_);
+        }
+    } catch (const IoError&) {
+        // Held by someone else, or gone: then it is not ours to truncate.
+    }
 }
 
 }  // namespace woordreeks

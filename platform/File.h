@@ -42,35 +42,37 @@ class ReadFile final : public ByteSource {
 
 // An existing regular file opened for appending, kept from every other reader
 // and writer that asks for the same until it is closed. What is written is all
-// or nothing: unless Commit succeeds, the file is cut back to the size it had
-// at the open, as long as it grew by exactly what this open wrote (another
-// program's bytes are never cut away).
+// or nothing: unless Commit succeeds, the file is truncated back to the size it
+// had at the open, as long as it grew by exactly what this open wrote (another
+// program's bytes are never truncated away).
 class AppendFile {
   public:
     // Throws IoError as ReadFile does; 5 also for a file that may not be written.
     explicit AppendFile(const std::string& path);
-    ~AppendFile();  // without a successful Commit: cuts back and closes quietly
+    ~AppendFile();  // without a successful Commit: truncates back and closes quietly
     AppendFile(const AppendFile&) = delete;
     AppendFile& operator=(const AppendFile&) = delete;
 
     // Adds bytes at the end of the file. Output is buffered; throws IoError
-    // when writing out the buffer fails, after cutting back.
+    // when writing out the buffer fails, after truncating back.
     void Write(std::string_view bytes);
 
     // Reads bytes that the file held at the open, from offset on, into buf;
     // returns how many, fewer than asked only where SizeAtOpen ends them.
-    // Throws IoError, after cutting back.
+    // Throws IoError, after truncating back.
     std::size_t ReadAt(std::int64_t offset, std::span<char> buf);
 
     // Writes out what is buffered, makes it reach the disk and closes. On any
-    // failure the file is cut back before the original IoError is thrown.
+    // failure the file is truncated back before the original IoError is thrown.
     void Commit();
 
     std::int64_t SizeAtOpen() const noexcept { return sizeAtOpen_; }
 
   private:
-    // Gives up: cuts back and closes, reporting nothing.
+    // Gives up: truncates back and closes, reporting nothing.
     void Abandon() noexcept;
+    // Truncates back through the path once the handle is gone.
+    void TruncateBackByPath() noexcept;
     void Flush();
     void WriteOut(std::string_view bytes);
 
@@ -78,8 +80,8 @@ class AppendFile {
     NativeFile file_ = NoFile;
     std::int64_t sizeAtOpen_ = 0;
     std::int64_t written_ = 0;
-    // Which file this is, so that a cut through the path can tell it from one
-    // put in its place meanwhile.
+    // Which file this is, so that a truncation through the path can tell it
+    // from one put in its place meanwhile.
     std::uint64_t volume_ = 0;
     std::uint64_t fileId_ = 0;
     std::string buffer_;

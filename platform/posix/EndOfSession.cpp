@@ -5,14 +5,14 @@
 
 #include "platform/EndOfSession.h"
 
+#include "platform/SessionBackend.h"
+
 #include <QCoreApplication>
 #include <QObject>
 #include <QSocketNotifier>
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 #include <sys/socket.h>
@@ -25,8 +25,6 @@ namespace {
 // real work on the user-interface thread.
 int signalWriteEnd = -1;
 int signalReadEnd = -1;
-
-bool endedNormally = false;
 
 void OnTerminationSignal(int) {
     const int savedErrno = errno;
@@ -58,20 +56,16 @@ QSocketNotifier* Notifier() {
 
 }  // namespace
 
-void EndWithStatusZeroWhateverEndsIt() {
+namespace backend {
+
+void PrepareForOutsideEnds() {
     // A write to a display connection that the server has closed would kill
     // the process with SIGPIPE; ignored, the write fails, and the toolkit
     // leaves through exit like at any other broken connection.
     std::signal(SIGPIPE, SIG_IGN);
-    // Qt leaves with exit(1) when the X server goes away, which is how a
-    // desktop session ends; that end is as normal as any other.
-    std::atexit([] {
-        if (!endedNormally) {
-            std::fflush(nullptr);
-            ::_exit(0);
-        }
-    });
 }
+
+}  // namespace backend
 
 void CatchEndOfSession() {
     if (signalReadEnd >= 0) {
@@ -102,10 +96,6 @@ void OnEndOfSession(QObject* context, std::function<void()> end) {
     // soon as the event loop runs.
     QObject::connect(Notifier(), &QSocketNotifier::activated, context,
                      [end = std::move(end)] { end(); });
-}
-
-void EndedNormally() {
-    endedNormally = true;
 }
 
 }  // namespace woordreeks

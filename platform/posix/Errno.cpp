@@ -42,4 +42,11 @@ IoError ErrorFromErrno(int errnum) {
     return IoError(errnum);
 }
 
+IoError ErrorFromLockErrno(int errnum) {
+    if (errnum == EAGAIN || errnum == EACCES) {
+        return IoError(io_code::SharingViolation);
+    }
+    return ErrorFromErrno(errnum);
+}
+
 }  // namespace woordreeks::posix

@@ -14,18 +14,45 @@ int RealOpen(const char* path, int flags) {
     return ::open(path, (flags & ~O_CREAT) | O_CLOEXEC | O_NONBLOCK);
 }
 
-int RealLock(int fd, short type) {
+struct flock WholeFile(short type) {
     struct flock lock {};
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
     lock.l_start = 0;
     lock.l_len = 0;  // the whole file, however long it grows
     lock.l_pid = 0;  // required for open file description locks
+    return lock;
+}
+
+int RealLock(int fd, short type) {
+    struct flock lock = WholeFile(type);
     return ::fcntl(fd, F_OFD_SETLK, &lock);
 }
 
-const Calls real{RealOpen, ::read,  ::pread, ::write,     ::close,
-                 ::lseek,  ::fsync, ::fstat, ::ftruncate, RealLock};
+int RealQueryLock(int fd, short* type) {
+    struct flock lock = WholeFile(*type);
+    const int result = ::fcntl(fd, F_OFD_GETLK, &lock);
+    if (result == 0) {
+        *type = lock.l_type;
+    }
+    return result;
+}
+
+const Calls real{
+    .open = RealOpen,
+    .read = ::read,
+    .pread = ::pread,
+    .write = ::write,
+    .close = ::close,
+    .lseek = ::lseek,
+    .fsync = ::fsync,
+    .fstat = ::fstat,
+    .ftruncate = ::ftruncate,
+    .lock = RealLock,
+    .queryLock = RealQueryLock,
+    .stat = ::stat,
+    .access = ::access,
+};
 
 }  // namespace
 

@@ -4,11 +4,19 @@
 namespace woordreeks::win32 {
 namespace {
 
-const Calls real{::CreateFileW,  ::ReadFile,
-                 ::WriteFile,    ::FlushFileBuffers,
-                 ::CloseHandle,  ::SetFilePointerEx,
-                 ::SetEndOfFile, ::GetFileSizeEx,
-                 ::GetFileType,  ::GetFileInformationByHandle};
+const Calls real{
+    .createFile = ::CreateFileW,
+    .readFile = ::ReadFile,
+    .writeFile = ::WriteFile,
+    .flushFileBuffers = ::FlushFileBuffers,
+    .closeHandle = ::CloseHandle,
+    .setFilePointerEx = ::SetFilePointerEx,
+    .setEndOfFile = ::SetEndOfFile,
+    .getFileSizeEx = ::GetFileSizeEx,
+    .getFileType = ::GetFileType,
+    .getFileInformationByHandle = ::GetFileInformationByHandle,
+    .getFileAttributes = ::GetFileAttributesW,
+};
 
 }  // namespace
 

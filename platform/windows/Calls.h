@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/ScopedTable.h"
 #include "platform/windows/Win32.h"
 
 namespace woordreeks::win32 {
 
-// The system calls the Windows file backend makes, reached through one table
-// so that a test can make a chosen call fail with a chosen error. The program
-// itself never changes the table.
+// The system calls the Windows file backend makes, the inspection's included,
+// reached through one table so that a test can make a chosen call fail with a
+// chosen error. The program itself never changes the table. Tests put their
+// own table in force through tests/support/SysFault, the one place that
+// assigns it.
 struct Calls {
     HANDLE(WINAPI* createFile)
     (LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
@@ -24,15 +25,13 @@ struct Calls {
     BOOL(WINAPI* getFileSizeEx)(HANDLE file, PLARGE_INTEGER size);
     DWORD(WINAPI* getFileType)(HANDLE file);
     BOOL(WINAPI* getFileInformationByHandle)(HANDLE file, LPBY_HANDLE_FILE_INFORMATION info);
+    DWORD(WINAPI* getFileAttributes)(LPCWSTR path);
 };
 
-// The table in force. Tests change it only while a ScopedCalls lives.
+// The table in force.
 extern Calls calls;
 
 // The real system calls.
 const Calls& RealCalls();
-
-// Puts a table in force while it lives; the real calls come back after.
-using ScopedCalls = ScopedTable<Calls, calls, RealCalls>;
 
 }  // namespace woordreeks::win32

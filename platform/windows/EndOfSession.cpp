@@ -7,6 +7,8 @@
 
 #include "platform/EndOfSession.h"
 
+#include "platform/SessionBackend.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
@@ -15,15 +17,11 @@
 
 #include "platform/windows/Win32.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
 namespace woordreeks {
 namespace {
-
-bool endedNormally = false;
 
 struct Listener {
     QPointer<QObject> context;
@@ -76,16 +74,13 @@ EndSessionFilter* Filter() {
 
 }  // namespace
 
-void EndWithStatusZeroWhateverEndsIt() {
-    // Whatever ends the process before the program's own end (the toolkit
-    // leaving by itself as the session goes) is as normal as any other end.
-    std::atexit([] {
-        if (!endedNormally) {
-            std::fflush(nullptr);
-            ::_exit(0);
-        }
-    });
+namespace backend {
+
+void PrepareForOutsideEnds() {
+    // Windows has no signal for a broken connection: a write to one fails.
 }
+
+}  // namespace backend
 
 void CatchEndOfSession() {
     // The end-session messages reach the program only through its event
@@ -94,10 +89,6 @@ void CatchEndOfSession() {
 
 void OnEndOfSession(QObject* context, std::function<void()> end) {
     Filter()->Add({context, std::move(end)});
-}
-
-void EndedNormally() {
-    endedNormally = true;
 }
 
 }  // namespace woordreeks

@@ -152,7 +152,7 @@ TEST_F(SaveSheetTest, ASuccessfulPressEndsBothFilesWithItsOwnLines) {
          PerfectLine + GapLine + PerfectLine},
         {"a failed close whose cut-back failed too",
          [&] {
-             SysFault fault({Call::Close, native::DeviceError, "/ketres.txt"},
+             SysFault fault({Call::Close, native::DeviceError, "ketres.txt"},
                             {Call::Ftruncate, native::DeviceError, "", 0, true});
              EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 1117));
              EXPECT_EQ(dir.Read("ketres.txt"), OldTable + PerfectLine) << "the cut-back was made";
@@ -178,15 +178,15 @@ TEST_F(SaveSheetTest, AFailureInAnyStepLeavesWholeLinesAndARetrySavesOnce) {
     const Row rows[] = {
         {"answer key read", {Call::Read, native::DeviceError, "corword.txt"}, 1117, false},
         {"answer key close", {Call::Close, native::DeviceError, "corword.txt"}, 1117, false},
-        {"results table open refused", {Call::Open, native::AccessDenied, "/ketres.txt"}, 5, false},
+        {"results table open refused", {Call::Open, native::AccessDenied, "ketres.txt"}, 5, false},
         {"participant record open refused",
          {Call::Open, native::AccessDenied, "vketres.txt"},
          5,
          false},
         {"participant record read", {Call::Read, native::DeviceError, "vketres.txt"}, 1117, false},
-        {"results table write", {Call::Write, native::DiskFull, "/ketres.txt"}, 112, false},
-        {"results table flush", {Call::Fsync, native::DeviceError, "/ketres.txt"}, 1117, false},
-        {"results table close", {Call::Close, native::DeviceError, "/ketres.txt"}, 1117, false},
+        {"results table write", {Call::Write, native::DiskFull, "ketres.txt"}, 112, false},
+        {"results table flush", {Call::Fsync, native::DeviceError, "ketres.txt"}, 1117, false},
+        {"results table close", {Call::Close, native::DeviceError, "ketres.txt"}, 1117, false},
         {"participant record close after reading",
          {Call::Close, native::DeviceError, "vketres.txt"},
          1117,
@@ -262,7 +262,7 @@ TEST_F(SaveSheetTest, AFailedReadBackOfTheTableChangesNothing) {
     const std::string table = OldTable + "P017,23," + PerfectFields;
     dir.Write("ketres.txt", table);
     {
-        SysFault fault({Call::Pread, native::DeviceError, "/ketres.txt"});
+        SysFault fault({Call::Pread, native::DeviceError, "ketres.txt"});
         EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 1117));
         EXPECT_EQ(fault.Failures(), 1);
     }

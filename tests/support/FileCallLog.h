@@ -10,9 +10,10 @@ namespace woordreeks::testing {
 // "open corword.txt", "flush ketres.txt", "close ketres.txt": the system
 // calls that do those jobs (open, fsync, close; CreateFileW,
 // FlushFileBuffers, CloseHandle), by the file's name without its folder. It
-// swaps the same table of calls as SysFault: never both at once.
+// watches the calls through the same seam as SysFault; one at a time.
 class FileCallLog {
   public:
+    // Throws std::logic_error while another FileCallLog lives.
     FileCallLog();
     ~FileCallLog();
     FileCallLog(const FileCallLog&) = delete;

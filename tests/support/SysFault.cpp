@@ -4,11 +4,14 @@
 #include "support/SysFaultSeam.h"
 
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace woordreeks::testing {
 namespace {
+
+using Call = SysFault::Call;
 
 struct ActiveRule {
     SysFault::Rule rule;
@@ -18,33 +21,52 @@ struct ActiveRule {
 
 std::vector<ActiveRule> rules;
 int failures = 0;
-bool active = false;
+bool faultActive = false;
+int users = 0;
 
-bool EndsWith(const std::string& path, const std::string& suffix) {
-    return path.size() >= suffix.size() &&
-           path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-void Install(std::vector<ActiveRule> chosen) {
-    if (active) {
+void InstallRules(std::vector<ActiveRule> chosen) {
+    if (faultActive) {
         throw std::logic_error("one SysFault at a time");
     }
-    active = true;
+    faultActive = true;
+    sys_fault::Join();
     failures = 0;
     rules = std::move(chosen);
-    sys_fault::InstallSeam();
 }
 
 }  // namespace
 
 namespace sys_fault {
 
+void Join() {
+    if (users++ == 0) {
+        InstallSeam();
+    }
+}
+
+void Leave() {
+    if (--users == 0) {
+        RemoveSeam();
+    }
+}
+
+std::string_view FileNameOf(std::string_view path) {
+#ifdef _WIN32
+    const std::size_t slash = path.find_last_of("/\\");
+#else
+    const std::size_t slash = path.rfind('/');
+#endif
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
 std::optional<Failure> FailureFor(SysFault::Call call, const std::string& path) {
+    const std::string_view name = FileNameOf(path);
+    LogCall(call, name);
     for (ActiveRule& r : rules) {
         if (r.rule.call != call) {
             continue;
         }
-        if (!r.rule.pathSuffix.empty() && !EndsWith(path, r.rule.pathSuffix)) {
+        if (!r.rule.file.empty() && name != r.rule.file) {
             continue;
         }
         if (r.fired && !r.rule.always) {
@@ -63,17 +85,17 @@ std::optional<Failure> FailureFor(SysFault::Call call, const std::string& path) 
 }  // namespace sys_fault
 
 SysFault::SysFault(Rule rule) {
-    Install({ActiveRule{std::move(rule)}});
+    InstallRules({ActiveRule{std::move(rule)}});
 }
 
 SysFault::SysFault(Rule first, Rule second) {
-    Install({ActiveRule{std::move(first)}, ActiveRule{std::move(second)}});
+    InstallRules({ActiveRule{std::move(first)}, ActiveRule{std::move(second)}});
 }
 
 SysFault::~SysFault() {
-    sys_fault::RemoveSeam();
     rules.clear();
-    active = false;
+    faultActive = false;
+    sys_fault::Leave();
 }
 
 int SysFault::Failures() const {

@@ -6,27 +6,31 @@
 
 namespace woordreeks::testing {
 
-// Makes chosen system calls of the file layer fail while the object lives,
-// with a chosen error of the system's own (an errno on POSIX, a GetLastError
-// code on Windows; support/NativeErrors.h names those that both systems
-// know), for the failures that real files cannot be made to give.
+// Makes chosen system calls of the file layer, the check's inspection
+// included, fail while the object lives, with a chosen error of the system's
+// own (an errno on POSIX, a GetLastError code on Windows; support/NativeErrors.h
+// names those that both systems know), for the failures that real files
+// cannot be made to give. It puts its own table of calls in force through the
+// same seam as FileCallLog: the one way a test replaces the file layer's calls.
 //
 // A call is named for the job it does. On Windows: Open is CreateFileW, Read
 // a ReadFile at the file pointer, Pread a ReadFile at a given offset, Write
 // WriteFile, Close CloseHandle, Lseek SetFilePointerEx, Fsync
 // FlushFileBuffers, Fstat any of GetFileType, GetFileInformationByHandle and
-// GetFileSizeEx, Ftruncate SetEndOfFile. Windows has no call for Lock (its
+// GetFileSizeEx, Ftruncate SetEndOfFile, Stat GetFileAttributesW. On POSIX,
+// Stat is stat or access (a look by path), Lock the taking of a lock or the
+// question which lock would refuse one. Windows has no call for Lock (its
 // sharing is taken by the open), so a Lock rule never fires there.
 class SysFault {
   public:
-    enum class Call { Open, Read, Pread, Write, Close, Lseek, Fsync, Fstat, Ftruncate, Lock };
+    enum class Call { Open, Read, Pread, Write, Close, Lseek, Fsync, Fstat, Ftruncate, Lock, Stat };
 
     struct Rule {
         Call call = Call::Open;
-        int error = 0;                // the system's own error number
-        std::string pathSuffix = {};  // only calls on a file whose path ends so; empty: any
-        int skip = 0;                 // let this many matching calls through first
-        bool always = false;          // keep failing after the first failure
+        int error = 0;          // the system's own error number
+        std::string file = {};  // only calls on the file of this name, in any folder; empty: any
+        int skip = 0;           // let this many matching calls through first
+        bool always = false;    // keep failing after the first failure
         // Run each time the rule makes a call fail, just before it returns
         // (for Close, once the file is let go): what another program might
         // do in that moment.

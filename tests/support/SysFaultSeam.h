@@ -6,13 +6,20 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
-// Between the portable half of SysFault (its rules) and the half of each
-// system (the table of calls it swaps); nothing else includes this.
+// Between the portable halves of SysFault and FileCallLog (the rules and the
+// log) and the half of each system (the table of calls it puts in force);
+// nothing else includes this.
 namespace woordreeks::testing::sys_fault {
 
-// Puts the failing calls in force, with no file known yet; and the real ones
-// back.
+// The seam is in force while at least one SysFault or FileCallLog lives:
+// each joins as it comes and leaves as it goes.
+void Join();
+void Leave();
+
+// Put in force by the first to join, with no file known yet, and the real
+// calls back as the last leaves: the system's half.
 void InstallSeam();
 void RemoveSeam();
 
@@ -23,8 +30,15 @@ struct Failure {
     std::function<void()> meanwhile;
 };
 
-// How this call on the file at path is to fail, when a rule says so; the
-// failure is then counted.
+// Tells of a call on the file at path ("" for a file not known), just before
+// it is made: the log takes it down, and when a rule says that it fails, how;
+// the failure is then counted.
 std::optional<Failure> FailureFor(SysFault::Call call, const std::string& path);
+
+// The last part of a path: the file's name without its folder.
+std::string_view FileNameOf(std::string_view path);
+
+// Takes a call down while a FileCallLog lives: FileCallLog's half.
+void LogCall(SysFault::Call call, std::string_view fileName);
 
 }  // namespace woordreeks::testing::sys_fault

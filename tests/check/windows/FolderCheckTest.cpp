@@ -6,9 +6,10 @@
 #include "platform/Inspection.h"
 #include "platform/IoError.h"
 #include "support/SheetData.h"
+#include "support/SysFault.h"
 #include "support/TempDir.h"
 
-#include "platform/windows/Calls.h"
+#include "platform/windows/Win32.h"
 
 #include <gtest/gtest.h>
 
@@ -217,21 +218,15 @@ TEST(WindowsFolderCheckTest, ADeviceIsNoFile) {
     EXPECT_FALSE(look.LockedAgainst(LockUse::Reading));
 }
 
-BOOL WINAPI FailingRead(HANDLE, LPVOID, DWORD, LPDWORD, LPOVERLAPPED) {
-    ::SetLastError(ERROR_CRC);  // data error: a bad sector
-    return FALSE;
-}
-
 // A disk that fails under the read: each file is a finding with the code the
 // save would show, not a crash and not a clean bill.
 TEST(WindowsFolderCheckTest, FilesThatFailToRead) {
     TempDir dir;
     WriteCleanFolder(dir);
-    win32::Calls failing = win32::RealCalls();
-    failing.readFile = FailingRead;
     FolderReport report;
     {
-        win32::ScopedCalls seam(failing);
+        // ERROR_CRC, a data error: a bad sector.
+        SysFault fault({SysFault::Call::Read, ERROR_CRC, "", 0, true});
         report = CheckFolder(dir.path());
     }
     EXPECT_EQ(Places(report), (std::vector<Where>{{"corword.txt", NoLine, E},

@@ -2,7 +2,6 @@
 #include "platform/File.h"
 
 #include "platform/IoError.h"
-#include "platform/posix/Sys.h"
 #include "support/IoErrorMatchers.h"
 #include "support/ReadAll.h"
 #include "support/SysFault.h"
@@ -114,43 +113,29 @@ TEST(PosixFileTest, InterruptedCallsAreRepeatedNotReported) {
     EXPECT_EQ(dir.Read("f.txt"), "abcddd");
 }
 
-// Another program that appends while this one waits for the lock, then lets
-// go: its line is in the file by the time the lock is ours.
-std::string foreignPath;
-int AppendForeignLineThenLock(int fd, short type) {
-    int other = ::open(foreignPath.c_str(), O_WRONLY | O_APPEND);
+// Another program, one that takes no lock, appends a line to the file.
+void AppendForeignLine(const std::string& path) {
+    int other = ::open(path.c_str(), O_WRONLY | O_APPEND);
     (void)!::write(other, "FOREIGN\r\n", 9);
     ::close(other);
-    return sys::RealCalls().lock(fd, type);
-}
-ssize_t DiskFull(int, const void*, size_t) {
-    errno = ENOSPC;
-    return -1;
-}
-
-// A writer that takes no lock appends in the middle of this open's writes.
-ssize_t ForeignAppendThenDiskFull(int, const void*, size_t) {
-    int other = ::open(foreignPath.c_str(), O_WRONLY | O_APPEND);
-    (void)!::write(other, "FOREIGN\r\n", 9);
-    ::close(other);
-    errno = ENOSPC;
-    return -1;
 }
 
 TEST(PosixFileTest, TheCutBackNeverTakesBytesThatAreNotOurs) {
     TempDir dir;
-    foreignPath = dir.File("f.txt");
+    const std::string path = dir.File("f.txt");
     dir.Write("f.txt", "OLD\r\n");
     {
-        sys::ScopedCalls calls(sys::RealCalls());
+        // The foreign line comes in the middle of this open's writes, just
+        // before the second one fails.
+        SysFault fault({Call::Write, ENOSPC, "", 1, false, [&] { AppendForeignLine(path); }});
         EXPECT_TRUE(ThrowsIoError(
             [&] {
-                AppendFile file(foreignPath);
-                file.Write(std::string(100 * 1024, 'x'));
-                sys::calls.write = ForeignAppendThenDiskFull;
+                AppendFile file(path);
+                file.Write(std::string(100 * 1024, 'x'));  // out at once: larger than the buffer
                 file.Write(std::string(100 * 1024, 'y'));
             },
             112));
+        EXPECT_EQ(fault.Failures(), 1);
     }
     std::string after = dir.Read("f.txt");
     EXPECT_EQ(after.substr(after.size() - 9), "FOREIGN\r\n");
@@ -158,20 +143,21 @@ TEST(PosixFileTest, TheCutBackNeverTakesBytesThatAreNotOurs) {
 
 TEST(PosixFileTest, TheCutBackKeepsWhatOthersAppendedBeforeTheLock) {
     TempDir dir;
-    foreignPath = dir.File("f.txt");
+    const std::string path = dir.File("f.txt");
     dir.Write("f.txt", "OLD\r\n");
     {
-        sys::ScopedCalls calls(sys::RealCalls());
-        sys::calls.lock = AppendForeignLineThenLock;
+        // The other program appends while this one waits for the lock, and
+        // lets go: its line is in the file by the time the lock is ours.
+        SysFault fault({Call::Lock, EINTR, "", 0, false, [&] { AppendForeignLine(path); }},
+                       {Call::Write, ENOSPC, "", 1});
         EXPECT_TRUE(ThrowsIoError(
             [&] {
-                AppendFile file(foreignPath);
-                sys::calls.lock = sys::RealCalls().lock;
+                AppendFile file(path);
                 file.Write(std::string(100 * 1024, 'x'));  // out at once: larger than the buffer
-                sys::calls.write = DiskFull;
                 file.Write(std::string(100 * 1024, 'y'));
             },
             112));
+        EXPECT_EQ(fault.Failures(), 2);
     }
     EXPECT_EQ(dir.Read("f.txt"), "OLD\r\nFOREIGN\r\n");
 }

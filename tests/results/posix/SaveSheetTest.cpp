@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/SaveSheet.h"
 
-#include "platform/posix/Sys.h"
 #include "results/SaveSheetFixture.h"
 #include "support/IoErrorMatchers.h"
 #include "support/SysFault.h"
@@ -96,15 +95,8 @@ void PressAndCrashBetweenTheFiles(const std::string& dir) {
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        static int recordOpens = 0;
-        sys::Calls crashing = sys::RealCalls();
-        crashing.open = [](const char* path, int flags) {
-            if (std::string_view(path).ends_with("vketres.txt") && ++recordOpens == 2) {
-                ::_exit(9);
-            }
-            return sys::RealCalls().open(path, flags);
-        };
-        sys::ScopedCalls calls(crashing);
+        // The first open of the record reads it; the second is the append.
+        SysFault crash({Call::Open, EIO, "vketres.txt", 1, false, [] { ::_exit(9); }});
         SaveSheet(
             TypedPerfectSheet(), [] {}, SheetFiles::In(dir));
         ::_exit(0);

@@ -89,12 +89,35 @@ int FaultyFtruncate(int fd, off_t length) {
 int FaultyLock(int fd, short type) {
     return Fails(Call::Lock, PathOf(fd)) ? -1 : Real().lock(fd, type);
 }
+int FaultyQueryLock(int fd, short* type) {
+    return Fails(Call::Lock, PathOf(fd)) ? -1 : Real().queryLock(fd, type);
+}
+int FaultyStat(const char* path, struct stat* st) {
+    return Fails(Call::Stat, path) ? -1 : Real().stat(path, st);
+}
+int FaultyAccess(const char* path, int mode) {
+    return Fails(Call::Stat, path) ? -1 : Real().access(path, mode);
+}
 
-constexpr sys::Calls Faulty{FaultyOpen,  FaultyRead,  FaultyPread, FaultyWrite,     FaultyClose,
-                            FaultyLseek, FaultyFsync, FaultyFstat, FaultyFtruncate, FaultyLock};
+constexpr sys::Calls Faulty{
+    .open = FaultyOpen,
+    .read = FaultyRead,
+    .pread = FaultyPread,
+    .write = FaultyWrite,
+    .close = FaultyClose,
+    .lseek = FaultyLseek,
+    .fsync = FaultyFsync,
+    .fstat = FaultyFstat,
+    .ftruncate = FaultyFtruncate,
+    .lock = FaultyLock,
+    .queryLock = FaultyQueryLock,
+    .stat = FaultyStat,
+    .access = FaultyAccess,
+};
 
 }  // namespace
 
+// The only places where the table in force changes.
 void InstallSeam() {
     pathOfFd.clear();
     sys::calls = Faulty;

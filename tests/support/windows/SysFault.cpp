@@ -110,14 +110,28 @@ BOOL WINAPI FaultyGetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFOR
     return Fails(Call::Fstat, PathOf(file)) ? FALSE : Real().getFileInformationByHandle(file, info);
 }
 
-constexpr win32::Calls Faulty{FaultyCreateFile,   FaultyReadFile,
-                              FaultyWriteFile,    FaultyFlushFileBuffers,
-                              FaultyCloseHandle,  FaultySetFilePointerEx,
-                              FaultySetEndOfFile, FaultyGetFileSizeEx,
-                              FaultyGetFileType,  FaultyGetFileInformationByHandle};
+DWORD WINAPI FaultyGetFileAttributes(LPCWSTR path) {
+    return Fails(Call::Stat, win32::Utf8(path)) ? INVALID_FILE_ATTRIBUTES
+                                                : Real().getFileAttributes(path);
+}
+
+constexpr win32::Calls Faulty{
+    .createFile = FaultyCreateFile,
+    .readFile = FaultyReadFile,
+    .writeFile = FaultyWriteFile,
+    .flushFileBuffers = FaultyFlushFileBuffers,
+    .closeHandle = FaultyCloseHandle,
+    .setFilePointerEx = FaultySetFilePointerEx,
+    .setEndOfFile = FaultySetEndOfFile,
+    .getFileSizeEx = FaultyGetFileSizeEx,
+    .getFileType = FaultyGetFileType,
+    .getFileInformationByHandle = FaultyGetFileInformationByHandle,
+    .getFileAttributes = FaultyGetFileAttributes,
+};
 
 }  // namespace
 
+// The only places where the table in force changes.
 void InstallSeam() {
     pathOfHandle.clear();
     win32::calls = Faulty;

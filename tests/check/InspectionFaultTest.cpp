@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The check's inspection under system calls that fail: whatever the disk
+// does, each file it touches becomes a finding, the folder is never called
+// ready, and nothing crashes.
+
+#include "check/FolderCheck.h"
+
+#include "check/FolderFixture.h"
+#include "support/NativeErrors.h"
+#include "support/SysFault.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace woordreeks::testing {
+namespace {
+
+using Call = SysFault::Call;
+
+TEST(InspectionFaultTest, AFailingCallIsAFindingOfItsFile) {
+    const std::string deviceError = "\"I/O error 1117.\"";
+    struct Row {
+        const char* name;
+        SysFault::Rule rule;
+        std::vector<Where> places;
+        std::string what;  // in every finding's text; empty: not looked at
+    };
+    const Row rows[] = {
+        {"the open of the results table is refused",
+         {Call::Open, native::AccessDenied, "ketres.txt"},
+         {{"ketres.txt", NoLine, E}},
+         "\"File access denied.\""},
+        {"a device error at the open of the key",
+         {Call::Open, native::DeviceError, "corword.txt"},
+         {{"corword.txt", NoLine, E}},
+         deviceError},
+        {"every open fails: too many open files",
+         {Call::Open, native::TooManyOpenFiles, "", 0, true},
+         {{"corword.txt", NoLine, E}, {"vketres.txt", NoLine, E}, {"ketres.txt", NoLine, E}},
+         "\"Too many open files.\""},
+        // Windows takes a failing GetFileType for a handle of no known kind.
+        {"the look at the open participant record fails",
+         {Call::Fstat, native::DeviceError, "vketres.txt"},
+         {{"vketres.txt", NoLine, E}},
+         ""},
+        {"a read of the results table fails",
+         {Call::Read, native::DeviceError, "ketres.txt"},
+         {{"ketres.txt", NoLine, E}},
+         deviceError},
+        {"a read of the participant record fails after the first",
+         {Call::Read, native::DeviceError, "vketres.txt", 1},
+         {{"vketres.txt", NoLine, E}},
+         deviceError},
+        {"the rewind of the key between its two readings fails",
+         {Call::Lseek, native::DeviceError, "corword.txt"},
+         {{"corword.txt", NoLine, E}},
+         deviceError},
+        {"the look by path at the participant record fails",
+         {Call::Stat, native::DeviceError, "vketres.txt"},
+         {{"vketres.txt", NoLine, E}},
+         "may not be written"},
+#ifdef _WIN32
+        // The inspection's own open, the open for writing that asks for the
+        // rights, then the program's own open as the probe.
+        {"the probe for the program's share mode fails",
+         {Call::Open, native::DeviceError, "ketres.txt", 2},
+         {{"ketres.txt", NoLine, E}},
+         deviceError},
+#else
+        {"the question which lock would refuse the program fails",
+         {Call::Lock, native::DeviceError, "ketres.txt"},
+         {{"ketres.txt", NoLine, E}},
+         deviceError},
+#endif
+    };
+    TempDir dir;
+    WriteCleanFolder(dir);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FolderReport report;
+        {
+            SysFault fault(row.rule);
+            report = CheckFolder(dir.path());
+            EXPECT_GE(fault.Failures(), 1) << "the rule never fired";
+        }
+        EXPECT_EQ(report.verdict, Verdict::NotReady);
+        EXPECT_EQ(Places(report), row.places) << Describe(report);
+        for (const Finding& finding : report.findings) {
+            EXPECT_NE(finding.what.find(row.what), std::string::npos) << finding.what;
+        }
+    }
+    // Nothing the faults met stays held: the same folder is clean again.
+    FolderReport after = CheckFolder(dir.path());
+    EXPECT_EQ(after.verdict, Verdict::Ready) << Describe(after);
+}
+
+// The folder itself cannot be looked at: the check says so and looks no
+// further, rather than calling the folder ready.
+TEST(InspectionFaultTest, AFailingLookAtTheFolderIsNoReadyFolder) {
+    TempDir dir;
+    WriteCleanFolder(dir);
+    SysFault fault({Call::Stat, native::DeviceError});
+    FolderReport report = CheckFolder(dir.path());
+    EXPECT_EQ(fault.Failures(), 1);
+    EXPECT_EQ(report.verdict, Verdict::CouldNotLook);
+    EXPECT_TRUE(report.findings.empty()) << Describe(report);
+    EXPECT_NE(report.whyNotLooked.find("may not be looked into"), std::string::npos)
+        << report.whyNotLooked;
+}
+
+}  // namespace
+}  // namespace woordreeks::testing
