@@ -4,7 +4,11 @@
 # scripts/build-qt-windows.sh made, and packs it for the labs:
 #
 #   scripts/build-windows.sh           dist/Woordreeks-<version>-windows-x64.zip
-#   scripts/build-windows.sh --probe   dist/Woordreeks-probe-<version>-windows-x64.zip,
+#                                      and, from the same files, the Windows
+#                                      Installer package
+#                                      dist/Woordreeks-<version>-x64.msi
+#                                      (scripts/build-msi.sh)
+#   scripts/build-windows.sh --probe   dist/Woordreeks-probe-windows-x64.zip,
 #                                      the font probe of scripts/windows-smoke
 #                                      packed the same way (proves the Qt and
 #                                      the packing before the program builds)
@@ -31,17 +35,14 @@ for p in zip g++-mingw-w64-x86-64-posix wine64; do
     fi
 done
 
-version=$(sed -nE 's/^project\(Woordreeks VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
 if [ "${1:-}" = --probe ]; then
     source_dir=scripts/windows-smoke
     build_dir=build-windows-probe
     targets=(font_probe)
-    name=Woordreeks-probe-$version-windows-x64
 else
     source_dir=.
     build_dir=build-windows
     targets=()
-    name=Woordreeks-$version-windows-x64
 fi
 
 started=$SECONDS
@@ -55,6 +56,15 @@ else
     cmake --build "$build_dir" -j "$(nproc)"
 fi
 echo "build-windows: built in $((SECONDS - started)) s"
+if [ "$source_dir" = . ]; then
+    # shellcheck source=scripts/project-version.sh
+    source scripts/project-version.sh
+    version=$(project_version "$build_dir")
+    name=Woordreeks-$version-windows-x64
+else
+    # The probe is a project of its own, without the program's version.
+    name=Woordreeks-probe-windows-x64
+fi
 
 stage=$build_dir/$name
 rm -rf "$stage"
@@ -124,3 +134,6 @@ rm -f "$zip_file"
 (cd "$build_dir" && zip -q -X -r "$zip_file" "$name")
 echo "build-windows: $zip_file ($(du -k "$zip_file" | cut -f1) KiB," \
     "$(du -sk "$stage" | cut -f1) KiB unpacked)"
+if [ "$source_dir" = . ]; then
+    scripts/build-msi.sh "$stage" "$version" "$root/dist/Woordreeks-$version-x64.msi"
+fi

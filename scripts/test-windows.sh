@@ -113,6 +113,7 @@ if ((${#e2e_cases[@]})); then
         echo "== end-to-end $case_name: status $rc, $((SECONDS - started)) s"
         ((rc == 0)) || failed+=("e2e-$case_name")
     done
+    bash tests/package/check-msi.sh "${zip_file%-windows-x64.zip}-x64.msi" || failed+=(msi)
 fi
 
 if ((${#failed[@]})); then

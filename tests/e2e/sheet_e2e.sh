@@ -21,6 +21,19 @@
 # (an unpacked zip) it gets only the DLLs beside it, as on a lab PC.
 #
 # Set KEEP_E2E_DIR=1 to keep the work folder, with a screenshot of a failure.
+#
+# An installed program is driven where its shortcut starts it (as
+# tests/package/check-msi.sh does): PROGRAM is the shortcut's target, and
+#   WOORDREEKS_E2E_FOLDER=DIR       the case works in DIR, the shortcut's
+#                                   working folder, instead of a fresh folder;
+#                                   DIR must hold none of the three files, and
+#                                   what the case writes there stays
+#   WOORDREEKS_E2E_WINE_SESSION=D   the program runs in the Wine session that
+#                                   ws_start (scripts/wine-session.sh) made in
+#                                   the scratch folder D, on the screen in
+#                                   DISPLAY, instead of a fresh one; the
+#                                   session outlives the case, but no program
+#                                   started in it does
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -68,11 +81,24 @@ for tool in Xvfb openbox xdotool xprop xwininfo import; do
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/woordreeks-e2e.XXXXXX")
+run=${WOORDREEKS_E2E_FOLDER:-$work/run}
+session=${WOORDREEKS_E2E_WINE_SESSION:-}
+if [ -n "$session" ] && [ -z "$wine" ]; then
+    xs_log "WOORDREEKS_E2E_WINE_SESSION is for a Windows program"
+    exit 1
+fi
 failed=0
 
 cleanup() {
     sd_stop
-    if [ -n "$wine" ]; then ws_stop; else xs_stop; fi
+    if [ -n "$session" ]; then
+        in_wine wineserver -k 2>/dev/null
+        in_wine wineserver -w 2>/dev/null
+    elif [ -n "$wine" ]; then
+        ws_stop
+    else
+        xs_stop
+    fi
     if [ "${KEEP_E2E_DIR:-0}" = 1 ]; then
         xs_log "work folder kept: $work"
     else
@@ -139,11 +165,18 @@ hand_over() {
 }
 
 start() {
-    mkdir "$work/run"
-    write_answer_key "$work/run/corword.txt"
-    printf "$1" >"$work/run/vketres.txt"
-    hand_over "$work/run" "$work/run/corword.txt" "$work/run/vketres.txt"
-    sd_start "$program" "$work/run" "$work/program.log"
+    if [ -n "${WOORDREEKS_E2E_FOLDER:-}" ]; then
+        local file
+        for file in corword.txt vketres.txt ketres.txt; do
+            [ ! -e "$run/$file" ] || fail "$run already holds $file, which the case would replace"
+        done
+    else
+        mkdir "$run"
+    fi
+    write_answer_key "$run/corword.txt"
+    printf "$1" >"$run/vketres.txt"
+    hand_over "$run" "$run/corword.txt" "$run/vketres.txt"
+    sd_start "$program" "$run" "$work/program.log"
     sd_await_instructions || fail "no instructions window"
     sd_open_sheet || fail "Enter on the instructions did not lead to the sheet"
 }
@@ -156,17 +189,17 @@ end_with_status_zero() {
 check_bytes() {
     local file=$1 expected=$2
     printf "$expected" >"$work/$file.expected"
-    if ! cmp -s "$work/run/$file" "$work/$file.expected"; then
+    if ! cmp -s "$run/$file" "$work/$file.expected"; then
         xs_log "$file differs from what was expected:"
-        diff <(od -c "$work/$file.expected") <(od -c "$work/run/$file") >&2
+        diff <(od -c "$work/$file.expected") <(od -c "$run/$file") >&2
         fail "wrong bytes in $file"
     fi
 }
 
 run_saves() {
     start 'P031\r\n24\r\nV\r\n'
-    printf 'P030,22,M,40,35,20,10,6,4,\r\n' >"$work/run/ketres.txt"
-    hand_over "$work/run/ketres.txt"
+    printf 'P030,22,M,40,35,20,10,6,4,\r\n' >"$run/ketres.txt"
+    hand_over "$run/ketres.txt"
     # Lower case, blanks, a word outside its own line, a repeated word.
     sd_fill_in \
         "1 1 huis" "1 2 Boom" "1 3 fiets" "1 4 kat" \
@@ -208,7 +241,7 @@ _box_closed() {
 
 run_missing_results_table() {
     start 'P032\r\n25\r\nM\r\n'
-    cp "$work/run/vketres.txt" "$work/vketres.before"
+    cp "$run/vketres.txt" "$work/vketres.before"
     sd_fill_in "1 1 huis" "1 2 boom" "1 3  fiets " "2 1 Tafel" "2 2 stoel" || fail "typing failed"
     sd_confirm || fail "\"Klaar\" did not bring \"OPSLAAN\""
     sd_click_opslaan || fail "click on \"OPSLAAN\" failed"
@@ -218,8 +251,8 @@ run_missing_results_table() {
     name=$(xprop -id "$box" WM_NAME 2>/dev/null)
     [[ $name == "WM_NAME("*") = \"$program_name\"" ]] ||
         fail "the error box's caption is not the program's name: $name"
-    cmp -s "$work/run/vketres.txt" "$work/vketres.before" || fail "the failed save changed vketres.txt"
-    [ ! -e "$work/run/ketres.txt" ] || fail "the failed save created ketres.txt"
+    cmp -s "$run/vketres.txt" "$work/vketres.before" || fail "the failed save changed vketres.txt"
+    [ ! -e "$run/ketres.txt" ] || fail "the failed save created ketres.txt"
 
     xdotool key Return || fail "Enter failed"
     xs_wait "$sd_limit" "the error box to close" _box_closed "$box" || fail "the error box stays"
@@ -227,8 +260,8 @@ run_missing_results_table() {
         fail "the sheet did not get the focus back"
     sd_opslaan_shows || fail "\"OPSLAAN\" gone after the failed save"
 
-    printf 'P031,24,V,23,20,18,14,2,2,\r\n' >"$work/run/ketres.txt"
-    hand_over "$work/run/ketres.txt"
+    printf 'P031,24,V,23,20,18,14,2,2,\r\n' >"$run/ketres.txt"
+    hand_over "$run/ketres.txt"
     sd_click_opslaan || fail "click on \"OPSLAAN\" failed"
     end_with_status_zero
 
@@ -238,18 +271,23 @@ run_missing_results_table() {
 
 run_x_server_ends() {
     start 'P033\r\n'
-    printf 'P001,1,2,3,4,5,6,\r\n' >"$work/run/ketres.txt"
-    hand_over "$work/run/ketres.txt"
-    cp "$work/run/ketres.txt" "$work/ketres.before"
-    cp "$work/run/vketres.txt" "$work/vketres.before"
+    printf 'P001,1,2,3,4,5,6,\r\n' >"$run/ketres.txt"
+    hand_over "$run/ketres.txt"
+    cp "$run/ketres.txt" "$work/ketres.before"
+    cp "$run/vketres.txt" "$work/vketres.before"
     sd_fill_in "1 1 huis" "1 2 boom" || fail "typing failed"
     xs_stop
     end_with_status_zero
-    cmp -s "$work/run/ketres.txt" "$work/ketres.before" || fail "ketres.txt changed"
-    cmp -s "$work/run/vketres.txt" "$work/vketres.before" || fail "vketres.txt changed"
+    cmp -s "$run/ketres.txt" "$work/ketres.before" || fail "ketres.txt changed"
+    cmp -s "$run/vketres.txt" "$work/vketres.before" || fail "vketres.txt changed"
 }
 
-if [ -n "$wine" ]; then
+if [ -n "$session" ]; then
+    # The session's own, as ws_start set them.
+    ws_scratch=$session
+    if [ "$(id -u)" -eq 0 ]; then ws_run_as=(runuser -u "$ws_user" --); fi
+    [ -d "$ws_scratch/prefix" ] && [ -n "${DISPLAY:-}" ] || fail "no Wine session in $session on a screen"
+elif [ -n "$wine" ]; then
     ws_start >&2 || fail "no X server or no Wine prefix"
 else
     xs_start 1280x800 || fail "no X server"
