@@ -5,12 +5,15 @@
 #include "check/SystemMends.h"
 #include "core/AnswerKey.h"
 #include "core/Answers.h"
+#include "core/Scoring.h"
+#include "core/SheetFiles.h"
 #include "core/TestLayout.h"
+#include "core/TextLines.h"
+#include "core/Windows1252.h"
 #include "core/Word10.h"
 #include "platform/ByteSource.h"
 #include "platform/Inspection.h"
 #include "platform/IoError.h"
-#include "results/SheetFiles.h"
 
 #include <algorithm>
 #include <array>
@@ -26,9 +29,6 @@
 namespace woordreeks {
 namespace {
 
-constexpr int KeyWordCount = 60;
-constexpr int ScoreCount = 6;
-constexpr int CtrlZ = 0x1A;
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 // Past this many lines with the same kind of finding in one file, the rest
@@ -92,14 +92,9 @@ class CappedLines {
     std::int64_t seen_ = 0;
 };
 
-// Unicode of the Windows-1252 bytes 0x80 to 0x9F; 0 where the code page has
-// no character. From 0xA0 on a byte is its own code point.
-constexpr std::array<char32_t, 32> HighControls = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-void AppendUtf8(std::string& out, char32_t c) {
+// Any character of Windows-1252 lies in the Basic Multilingual Plane: three
+// bytes of UTF-8 at most.
+void AppendUtf8(std::string& out, char16_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -113,24 +108,22 @@ void AppendUtf8(std::string& out, char32_t c) {
 }
 
 // Bytes as the program takes them, Windows-1252, between single quotes for a
-// terminal that shows UTF-8; a byte with no character to show is written as
-// <hex>, so that a tab or a stray byte can be seen.
+// terminal that shows UTF-8; a byte with no character to show (a control, or
+// one the code page leaves unassigned) is written as <hex>, so that a tab or
+// a stray byte can be seen.
 std::string Shown(std::string_view bytes) {
     std::string out = "'";
     for (char c : bytes) {
-        auto byte = static_cast<unsigned char>(c);
-        char32_t code = byte;
-        if (byte >= 0x80 && byte < 0xA0) {
-            code = HighControls[byte - 0x80u];
-        }
-        if (byte < 0x20 || byte == 0x7F || code == 0) {
+        const auto byte = static_cast<unsigned char>(c);
+        const std::optional<char16_t> character = FromWindows1252(c);
+        if (byte < 0x20 || byte == 0x7F || !character) {
             constexpr char Hex[] = "0123456789ABCDEF";
             out += '<';
             out += Hex[byte >> 4];
             out += Hex[byte & 0xF];
             out += '>';
         } else {
-            AppendUtf8(out, code);
+            AppendUtf8(out, *character);
         }
     }
     return out + "'";
@@ -179,14 +172,9 @@ bool HasUtf8Sequence(std::string_view text, std::size_t before) {
 
 // "key word 12 (series 4, word 2)", the way the lab guide counts.
 std::string KeyWordPlace(int index) {
-    int line = 1;
-    int first = 1;
-    while (index >= first + SetSizeTable[line]) {
-        first += SetSizeTable[line];
-        ++line;
-    }
-    return "key word " + std::to_string(index) + " (series " + std::to_string(line) + ", word " +
-           std::to_string(index - first + 1) + ")";
+    const KeyPosition position = KeyWordPosition(index);
+    return "key word " + std::to_string(index) + " (series " + std::to_string(position.line) +
+           ", word " + std::to_string(position.word) + ")";
 }
 
 std::string Quoted(const std::string& message) {
@@ -369,14 +357,10 @@ void CheckKey(const std::string& folder, Findings& out) {
             out.Error(KeyFile, std::nullopt, LockedWhat, LockedMend);
         }
         // The words exactly as the save reads them.
-        std::vector<Word10> words;
+        KeyWordList words;
         {
             BufferedReader bytes(*file);
-            KeyWordReader reader(bytes);
-            for (int index = 1; index <= KeyWordCount; ++index) {
-                words.push_back(index == KeyWordCount ? reader.TakeKeyWord()
-                                                      : reader.ReadKeyWord());
-            }
+            words = ReadKeyWords(bytes);
         }
         file->Rewind();
         // The lines themselves, for what the words alone cannot tell: how many
@@ -386,7 +370,7 @@ void CheckKey(const std::string& folder, Findings& out) {
         bool loneCr = false;
         {
             BufferedReader bytes(*file);
-            LineScanner scanner(bytes);
+            LineScanner scanner(bytes, CtrlZRule::IsText);
             while (scanner.Next()) {
                 loneCr = loneCr || scanner.HasLoneCr();
                 if (scanner.Number() <= KeyWordCount) {
@@ -395,7 +379,8 @@ void CheckKey(const std::string& folder, Findings& out) {
                 }
                 std::string_view head = scanner.Head();
                 // Blank lines and an end-of-file mark after the key are harmless.
-                if (head.find_first_not_of(" \t\x1A") != std::string_view::npos) {
+                constexpr char Harmless[] = {' ', '\t', CtrlZ, '\0'};
+                if (head.find_first_not_of(Harmless) != std::string_view::npos) {
                     wordAfterKey = scanner.Number();
                     break;
                 }
@@ -430,13 +415,8 @@ void CheckKey(const std::string& folder, Findings& out) {
             words[0] = Word10(lines[0].head);
         }
         KeyWordChecks checks(out);
-        int seriesStart = 1;
-        int series = 1;
         for (int index = 1; index <= lineCount; ++index) {
-            if (index == seriesStart + SetSizeTable[series]) {
-                seriesStart = index;
-                ++series;
-            }
+            const int seriesStart = FirstKeyWordOfLine(KeyWordPosition(index).line);
             const KeyLine& line = lines[static_cast<std::size_t>(index - 1)];
             const Word10& word = words[static_cast<std::size_t>(index - 1)];
             checks.Check(index, word, line.head, line.length);
@@ -477,7 +457,8 @@ bool LookLikeScores(const std::vector<std::string>& lines) {
             return false;
         }
         score[i] = std::stol(text);
-        if (score[i] > (i < 3 ? 60 : 20)) {
+        // The first three count all 60 words, the block scores the 20 of their block.
+        if (score[i] > (i < 3 ? KeyWordCount : KeyWordCount / 3)) {
             return false;
         }
     }
@@ -498,16 +479,12 @@ RecordFacts CheckRecord(const std::string& folder, Findings& out) {
     }
     try {
         BufferedReader bytes(*file);
-        LineScanner scanner(bytes);
+        LineScanner scanner(bytes, CtrlZRule::EndsFile);
         CappedLines commas(out, RecordFile, Severity::Error);
         std::vector<std::string> lastLines;     // the last six that are not empty
         std::vector<std::int64_t> lastNumbers;  // and their line numbers
         std::int64_t lineCount = 0;
         while (scanner.Next()) {
-            // Where a line begins, a Ctrl-Z ends what the program reads.
-            if (scanner.FirstByte() == CtrlZ) {
-                break;
-            }
             lineCount = scanner.Number();
             facts.nextFields += scanner.Commas() + 1;
             if (scanner.Commas() > 0 && commas.Listing()) {
@@ -581,7 +558,7 @@ std::optional<std::int64_t> CheckTable(const std::string& folder, Findings& out)
         std::int64_t lastFields = 0;
         {
             BufferedReader bytes(*file);
-            LineScanner scanner(bytes);
+            LineScanner scanner(bytes, CtrlZRule::IsText);
             while (scanner.Next()) {
                 lastFields = FieldsOf(scanner);
                 ++linesWithFields[lastFields];
@@ -609,7 +586,7 @@ std::optional<std::int64_t> CheckTable(const std::string& folder, Findings& out)
         if (linesWithFields.size() > 1) {
             file->Rewind();
             BufferedReader bytes(*file);
-            LineScanner scanner(bytes);
+            LineScanner scanner(bytes, CtrlZRule::IsText);
             CappedLines odd(out, TableFile, Severity::Warning);
             while (scanner.Next()) {
                 std::int64_t fields = FieldsOf(scanner);
