@@ -34,7 +34,7 @@ constexpr int Rounds = 21;
 
 std::string KeyLines() {
     std::string bytes;
-    for (int n = 1; n <= 60; ++n) {
+    for (int n = 1; n <= KeyWordCount; ++n) {
         bytes += "WOORD" + std::to_string(n) + "\r\n";
     }
     return bytes;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "check/FindingKind.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +16,7 @@ enum class Severity { Error, Warning };
 
 // One thing found in one of the three files.
 struct Finding {
+    FindingKind kind{};                // which finding: its row in check/Findings.def
     std::string file;                  // "corword.txt", "vketres.txt" or "ketres.txt"
     std::optional<std::int64_t> line;  // counted from 1, where the finding has one
     Severity severity = Severity::Error;

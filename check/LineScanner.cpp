@@ -12,20 +12,29 @@ bool LineScanner::Next() {
     endedWithLineFeed_ = false;
     loneCr_ = false;
     pendingCr_ = false;
-    firstByte_ = -1;
     lastByte_ = -1;
     bool any = false;
-    for (std::string_view run; !(run = bytes_.Available()).empty();) {
-        any = true;
-        std::size_t lf = run.find('\n');
-        std::string_view part = run.substr(0, lf);
-        Take(part);
-        if (lf != std::string_view::npos) {
-            bytes_.Skip(part.size() + 1);
-            endedWithLineFeed_ = true;
+    for (std::string_view run; !endedWithLineFeed_ && !(run = bytes_.Available()).empty();) {
+        const std::size_t used = lines_.Split(
+            run,
+            [this](char byte) {
+                TakeText(byte);
+                return true;
+            },
+            [this] {
+                loneCr_ = loneCr_ || pendingCr_;  // the CR before it ended no line
+                pendingCr_ = true;
+                return true;
+            },
+            [this] {
+                endedWithLineFeed_ = true;
+                return false;
+            });
+        any = any || used > 0;
+        bytes_.Skip(used);
+        if (lines_.EndOfFile()) {
             break;
         }
-        bytes_.Skip(part.size());
     }
     // A CR at the very end of the file ends no line: the program drops it.
     if (pendingCr_ && !endedWithLineFeed_) {
@@ -37,29 +46,17 @@ bool LineScanner::Next() {
     return any;
 }
 
-void LineScanner::Take(std::string_view part) {
-    for (char c : part) {
-        int byte = static_cast<unsigned char>(c);
-        if (pendingCr_) {
-            loneCr_ = true;  // the CR was followed by something other than LF
-            pendingCr_ = false;
-        }
-        if (firstByte_ < 0) {
-            firstByte_ = byte;
-        }
-        if (c == '\r') {
-            pendingCr_ = true;
-            continue;
-        }
-        if (head_.size() < HeadSize) {
-            head_.push_back(c);
-        }
-        ++length_;
-        if (c == ',') {
-            ++commas_;
-        }
-        lastByte_ = byte;
+void LineScanner::TakeText(char byte) {
+    loneCr_ = loneCr_ || pendingCr_;  // the CR was followed by something other than LF
+    pendingCr_ = false;
+    if (head_.size() < HeadSize) {
+        head_.push_back(byte);
     }
+    ++length_;
+    if (byte == ',') {
+        ++commas_;
+    }
+    lastByte_ = static_cast<unsigned char>(byte);
 }
 
 }  // namespace woordreeks

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/TextLines.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,16 +11,15 @@ namespace woordreeks {
 
 class BufferedReader;
 
-// Walks the lines of a file as the program reads them: a line ends at LF, and
-// a CR is never part of its text. Keeps the facts the check needs of each
-// line and only the first bytes of its text, so a line of any length costs
-// no more memory than a short one.
+// Walks the lines of a file as the program reads them (LineSplitter). Keeps
+// the facts the check needs of each line and only the first bytes of its
+// text, so a line of any length costs no more memory than a short one.
 class LineScanner {
   public:
-    explicit LineScanner(BufferedReader& bytes) : bytes_(bytes) {}
+    LineScanner(BufferedReader& bytes, CtrlZRule ctrlZ) : bytes_(bytes), lines_(ctrlZ) {}
 
-    // Moves to the next line; false once no byte is left. Throws IoError when
-    // reading fails.
+    // Moves to the next line; false once no byte is left, or where a Ctrl-Z
+    // ends the file. Throws IoError when reading fails.
     bool Next();
 
     std::int64_t Number() const noexcept { return number_; }  // from 1
@@ -26,16 +27,16 @@ class LineScanner {
     std::int64_t Length() const noexcept { return length_; }  // bytes of text
     std::int64_t Commas() const noexcept { return commas_; }
     bool EndedWithLineFeed() const noexcept { return endedWithLineFeed_; }
-    bool HasLoneCr() const noexcept { return loneCr_; }    // a CR that ends no line
-    int FirstByte() const noexcept { return firstByte_; }  // -1 for an empty line
-    int LastByte() const noexcept { return lastByte_; }    // of the text; -1 if empty
+    bool HasLoneCr() const noexcept { return loneCr_; }  // a CR that ends no line
+    int LastByte() const noexcept { return lastByte_; }  // of the text; -1 if empty
 
     static constexpr std::size_t HeadSize = 64;
 
   private:
-    void Take(std::string_view part);
+    void TakeText(char byte);
 
     BufferedReader& bytes_;
+    LineSplitter lines_;
     std::int64_t number_ = 0;
     std::string head_;
     std::int64_t length_ = 0;
@@ -43,7 +44,6 @@ class LineScanner {
     bool endedWithLineFeed_ = false;
     bool loneCr_ = false;
     bool pendingCr_ = false;
-    int firstByte_ = -1;
     int lastByte_ = -1;
 };
 

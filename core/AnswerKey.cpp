@@ -1,81 +1,68 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/AnswerKey.h"
 
-#include "core/TestLayout.h"
-#include "platform/ByteSource.h"
-#include "platform/File.h"
-
 namespace woordreeks {
-namespace {
 
-constexpr int LF = '\n';
-constexpr int CR = '\r';
-constexpr char EndOfFileMark = 0x1A;
-
-}  // namespace
-
-Word10 KeyWordReader::ReadKeyWord() {
-    Word10 word = TakeKeyWord();
-    SkipRestOfLine();
-    return word;
-}
-
-Word10 KeyWordReader::TakeKeyWord() {
-    if (atEnd_) {
-        return Word10(std::string_view(&EndOfFileMark, 1));
+std::size_t KeyWordParser::Take(std::string_view run) {
+    if (done_) {
+        return 0;
     }
-    // Take the word.
-    char word[MaxWordLength];
-    std::size_t length = 0;
-    while (length < MaxWordLength) {
-        int byte = bytes_.Peek();
-        if (byte < 0) {
-            atEnd_ = true;
-            break;
-        }
-        if (byte == LF) {
-            break;
-        }
-        bytes_.Next();
-        if (byte == CR) {
-            if (bytes_.Peek() == LF) {
-                break;  // the LF is left for SkipRestOfLine; the CR is spent
+    return lines_.Split(
+        run,
+        [this](char byte) {
+            if (!full_) {
+                word_[length_++] = byte;
+                if (length_ == MaxWordLength) {
+                    EndWord();
+                    full_ = !done_;
+                }
             }
-            continue;  // a lone CR neither ends the line nor joins the word
-        }
-        word[length++] = static_cast<char>(byte);
-    }
-    return Word10(std::string_view(word, length));
-}
-
-void KeyWordReader::SkipRestOfLine() {
-    while (!atEnd_) {
-        int byte = bytes_.Next();
-        if (byte < 0) {
-            atEnd_ = true;
-        } else if (byte == LF) {
-            break;
-        }
-    }
-}
-
-WordGrid LoadAnswerKey(const std::string& path) {
-    ReadFile file(path);
-    WordGrid KeyGrid;
-    {
-        BufferedReader bytes(file);
-        KeyWordReader reader(bytes);
-        for (int line = 1; line <= LineCount; ++line) {
-            for (int k = 1; k <= SetSizeTable[line]; ++k) {
-                // Reading ends with the last word taken, so a long tail, even
-                // one on the last line itself, costs nothing.
-                bool last = line == LineCount && k == SetSizeTable[line];
-                KeyGrid.At(line, k) = last ? reader.TakeKeyWord() : reader.ReadKeyWord();
+            return !done_;
+        },
+        [] { return true; },
+        [this] {
+            if (!full_) {
+                EndWord();
             }
-        }
+            full_ = false;
+            return !done_;
+        });
+}
+
+void KeyWordParser::Finish() {
+    if (done_) {
+        return;
     }
-    file.Close();
-    return KeyGrid;
+    if (!full_) {
+        EndWord();
+    }
+    for (; current_ < words_.size(); ++current_) {
+        words_[current_] = Word10(std::string_view(&CtrlZ, 1));
+    }
+    done_ = true;
+}
+
+void KeyWordParser::EndWord() {
+    words_[current_] = Word10(std::string_view(word_, length_));
+    length_ = 0;
+    ++current_;
+    done_ = current_ == words_.size();
+}
+
+KeyWordList ReadKeyWords(std::string_view bytes) {
+    KeyWordParser parser;
+    parser.Take(bytes);
+    parser.Finish();
+    return parser.Words();
+}
+
+WordGrid KeyGridOf(const KeyWordList& words) {
+    WordGrid grid;
+    for (int index = 1; index <= KeyWordCount; ++index) {
+        const KeyPosition position = KeyWordPosition(index);
+        grid.At(position.line, position.word) = words[static_cast<std::size_t>(index - 1)];
+    }
+    return grid;
 }
 
 }  // namespace woordreeks

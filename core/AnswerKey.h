@@ -1,39 +1,85 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/TestLayout.h"
+#include "core/TextLines.h"
 #include "core/Word10.h"
 
-#include <string>
+#include <array>
+#include <concepts>
+#include <cstddef>
+#include <string_view>
 
 namespace woordreeks {
 
-class BufferedReader;
+// The 60 key words in the order of the file's lines: element n - 1 is key
+// word n, shown at KeyWordPosition(n).
+using KeyWordList = std::array<Word10, KeyWordCount>;
 
-// Hands out key words one per line by the answer-key file's rules: a word is
-// the first ten bytes of its line; a CR is dropped unless it begins a CR LF
-// line end; once the bytes have run out, every later word is the one byte 0x1A.
-class KeyWordReader {
+// Reads the key words from the bytes of an answer-key file, handed in as they
+// are read. Key word n is the first ten bytes of the text of line n, the file
+// split into lines by the rules of the text files; a Ctrl-Z is a byte like
+// any other here. Where the bytes end inside a line or right after an LF (or
+// the file is empty), that line's word is what it holds so far, empty after
+// an LF; every later word is the single byte 0x1A.
+class KeyWordParser {
   public:
-    explicit KeyWordReader(BufferedReader& bytes) : bytes_(bytes) {}
+    // Takes bytes from the front of run and returns how many it took: all of
+    // them, unless the 60th word is complete within the run. Nothing after
+    // that word's last byte is taken, so a long tail after it, even one on
+    // the 60th line itself, never needs to be read.
+    std::size_t Take(std::string_view run);
 
-    // The next key word; the position moves to the start of the following
-    // line. Throws IoError when reading the underlying file fails.
-    Word10 ReadKeyWord();
+    // The file has no more bytes.
+    void Finish();
 
-    // The next key word without skipping the rest of its line, for the last
-    // word wanted: nothing after it is read.
-    Word10 TakeKeyWord();
+    // Whether the 60th word is complete; Take then takes nothing.
+    bool Done() const noexcept { return done_; }
+
+    const KeyWordList& Words() const noexcept { return words_; }
 
   private:
-    void SkipRestOfLine();
+    void EndWord();
 
-    BufferedReader& bytes_;
-    bool atEnd_ = false;
+    KeyWordList words_{};
+    std::size_t current_ = 0;  // the word being read, from 0
+    char word_[MaxWordLength] = {};
+    std::size_t length_ = 0;
+    bool full_ = false;  // the word has its ten bytes: the rest of its line is skipped
+    bool done_ = false;
+    LineSplitter lines_{CtrlZRule::IsText};
 };
 
-// Reads the 60 key words of the file at path into the boxes 1 to SetSizeTable
-// of each line; the other boxes stay empty. Throws IoError from the open, a
-// read or the close; the file is closed on every path.
-WordGrid LoadAnswerKey(const std::string& path);
+// Anything that hands out a file's bytes a buffered run at a time, such as
+// the file layer's BufferedReader: Available() is the bytes buffered from the
+// current position on, empty once there are no more; Skip(n) takes n of them.
+template <typename T>
+concept ByteRuns = requires(T& runs, std::size_t count) {
+    { runs.Available() } -> std::convertible_to<std::string_view>;
+    runs.Skip(count);
+};
+
+// The 60 key words of the bytes runs hands out; reads no further than the
+// last byte of the 60th word. Throws what runs throws.
+template <ByteRuns Runs>
+KeyWordList ReadKeyWords(Runs& runs) {
+    KeyWordParser parser;
+    while (!parser.Done()) {
+        const std::string_view run = runs.Available();
+        if (run.empty()) {
+            parser.Finish();
+            break;
+        }
+        runs.Skip(parser.Take(run));
+    }
+    return parser.Words();
+}
+
+// The 60 key words of a whole file's bytes.
+KeyWordList ReadKeyWords(std::string_view bytes);
+
+// The key grid of the key words: each word in its box (KeyWordPosition), the
+// boxes past each line's set size empty.
+WordGrid KeyGridOf(const KeyWordList& words);
 
 }  // namespace woordreeks

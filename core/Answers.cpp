@@ -22,9 +22,8 @@ WordGrid FillAnswerGrid(const SheetTexts& texts) {
     // Every text is cut to ten bytes before any blank is removed, so a long
     // text with blanks loses its end, not its blanks.
     for (std::size_t n = 0; n < texts.size(); ++n) {
-        int line = static_cast<int>(n) / BoxCount + 1;
-        int box = static_cast<int>(n) % BoxCount + 1;
-        AnswerGrid.At(line, box) = Word10(texts[n]);
+        const BoxPlace place = BoxAt(n);
+        AnswerGrid.At(place.line, place.box) = Word10(texts[n]);
     }
     for (int line = 1; line <= LineCount; ++line) {
         for (int box = 1; box <= BoxCount; ++box) {

@@ -10,7 +10,7 @@
 namespace woordreeks {
 
 // The 90 box texts in line order: line 1 boxes 1 to 6, then line 2, and so on.
-// Text n (from 0) belongs to line n / 6 + 1, box n % 6 + 1.
+// Text n (from 0) belongs to the box BoxAt(n).
 using SheetTexts = std::array<std::string, BoxTotal>;
 
 // Removes every blank (0x20) and turns 'a'..'z' into 'A'..'Z'; every other

@@ -9,6 +9,8 @@
 namespace woordreeks {
 
 // The six scores of one sheet, in the order every file writes them.
+inline constexpr int ScoreCount = 6;
+
 struct ScoreSet {
     std::int32_t AnyPositionScore = 0;
     std::int32_t RightPositionScore = 0;
@@ -17,7 +19,7 @@ struct ScoreSet {
     std::int32_t SpanScoreBlock2 = 0;
     std::int32_t SpanScoreBlock3 = 0;
 
-    std::array<std::int32_t, 6> InOrder() const {
+    std::array<std::int32_t, ScoreCount> InOrder() const {
         return {AnyPositionScore, RightPositionScore, SpanScore,
                 SpanScoreBlock1,  SpanScoreBlock2,    SpanScoreBlock3};
     }

@@ -6,14 +6,15 @@
 namespace woordreeks {
 namespace {
 
-// What the bytes 0x80 to 0x9F stand for. The five bytes the code page leaves
-// unassigned map to the control characters of the same value, as Windows
-// itself converts them.
-constexpr std::array<char16_t, 32> HighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88-8F
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
+constexpr char16_t Unassigned = 0;
+
+// What the bytes 0x80 to 0x9F stand for; from 0xA0 on, and below 0x80, a
+// byte stands for the character of its own value.
+constexpr std::array<char16_t, 32> HighBytes = {
+    0x20AC,     Unassigned, 0x201A, 0x0192, 0x201E, 0x2026,     0x2020, 0x2021,      // 80-87
+    0x02C6,     0x2030,     0x0160, 0x2039, 0x0152, Unassigned, 0x017D, Unassigned,  // 88-8F
+    Unassigned, 0x2018,     0x2019, 0x201C, 0x201D, 0x2022,     0x2013, 0x2014,      // 90-97
+    0x02DC,     0x2122,     0x0161, 0x203A, 0x0153, Unassigned, 0x017E, 0x0178,      // 98-9F
 };
 
 bool IsHighSurrogate(char16_t c) {
@@ -27,15 +28,31 @@ char Encode(char16_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
         return static_cast<char>(c);
     }
-    for (std::size_t i = 0; i < HighControls.size(); ++i) {
-        if (HighControls[i] == c) {
+    for (std::size_t i = 0; i < HighBytes.size(); ++i) {
+        if (HighBytes[i] == c && c != Unassigned) {
             return static_cast<char>(0x80 + i);
         }
+    }
+    // A control whose byte the code page leaves unassigned goes to that byte.
+    if (c < 0xA0 && !FromWindows1252(static_cast<char>(c))) {
+        return static_cast<char>(c);
     }
     return '?';
 }
 
 }  // namespace
+
+std::optional<char16_t> FromWindows1252(char byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    if (value < 0x80 || value >= 0xA0) {
+        return value;
+    }
+    const char16_t c = HighBytes[value - 0x80u];
+    if (c == Unassigned) {
+        return std::nullopt;
+    }
+    return c;
+}
 
 std::string ToWindows1252(std::u16string_view text) {
     std::string bytes;

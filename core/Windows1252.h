@@ -1,14 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace woordreeks {
 
-// Converts UTF-16 text (as the windows hold it) into Windows-1252 bytes, the
-// code page of the answer-key files. A character the code page cannot hold,
-// a surrogate pair included, becomes one '?'.
+// The character a Windows-1252 byte stands for, the code page of the
+// answer-key files; no character for the five bytes the code page leaves
+// unassigned (0x81, 0x8D, 0x8F, 0x90 and 0x9D).
+std::optional<char16_t> FromWindows1252(char byte);
+
+// Converts UTF-16 text (as the windows hold it) into Windows-1252 bytes. A
+// character the code page cannot hold, a surrogate pair included, becomes
+// one '?'. The control characters U+0081, U+008D, U+008F, U+0090 and U+009D
+// become the unassigned bytes of the same value, as Windows itself converts
+// them.
 std::string ToWindows1252(std::u16string_view text);
 
 }  // namespace woordreeks

@@ -40,16 +40,12 @@ class Word10 {
 // 15 lines by 6 boxes of words, both numbered from 1.
 class WordGrid {
   public:
-    Word10& At(int line, int box) { return cells_[Index(line, box)]; }
-    const Word10& At(int line, int box) const { return cells_[Index(line, box)]; }
+    Word10& At(int line, int box) { return cells_[BoxIndex(line, box)]; }
+    const Word10& At(int line, int box) const { return cells_[BoxIndex(line, box)]; }
 
     friend bool operator==(const WordGrid&, const WordGrid&) = default;
 
   private:
-    static constexpr std::size_t Index(int line, int box) {
-        return static_cast<std::size_t>((line - 1) * BoxCount + (box - 1));
-    }
-
     std::array<Word10, BoxTotal> cells_{};
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/SaveResults.h"
 
+#include "core/TextLines.h"
 #include "platform/ByteSource.h"
 #include "platform/File.h"
 
@@ -12,15 +13,10 @@
 namespace woordreeks {
 namespace {
 
-constexpr char LF = '\n';
-constexpr char CR = '\r';
-constexpr int CtrlZ = 0x1A;
-
 // Streams the participant's part of the results line into put: every line of
-// the participant record file, each followed by a comma. A line ends at LF or
-// at the end of the file; no CR is ever part of a line; a Ctrl-Z where a line
-// begins ends the reading. Lines of any length pass through in buffer-sized
-// runs.
+// the participant record file, each followed by a comma, the file split into
+// lines by the rules of the text files (a Ctrl-Z where a line begins ends
+// it). Lines of any length pass through in buffer-sized runs.
 template <typename Put>
 void CopyParticipantLines(ByteSource& record, Put&& put) {
     BufferedReader bytes(record);
@@ -28,31 +24,27 @@ void CopyParticipantLines(ByteSource& record, Put&& put) {
     // comma after its line and every CR goes. Per-line calls would cost more
     // than the copy itself on a file of short lines.
     std::string fields(BufferedReader::BlockSize, '\0');
-    bool atLineStart = true;
+    LineSplitter lines(CtrlZRule::EndsFile);
     for (std::string_view run; !(run = bytes.Available()).empty();) {
         char* out = fields.data();
-        std::size_t used = 0;
-        bool ended = false;
-        for (; used < run.size(); ++used) {
-            char byte = run[used];
-            if (atLineStart && byte == CtrlZ) {
-                ended = true;
-                break;
-            }
-            atLineStart = byte == LF;
-            if (byte == LF) {
-                *out++ = ',';
-            } else if (byte != CR) {
+        const std::size_t used = lines.Split(
+            run,
+            [&](char byte) {
                 *out++ = byte;
-            }
-        }
+                return true;
+            },
+            [] { return true; },
+            [&] {
+                *out++ = ',';
+                return true;
+            });
         put(std::string_view(fields.data(), static_cast<std::size_t>(out - fields.data())));
-        if (ended) {
+        if (lines.EndOfFile()) {
             return;
         }
         bytes.Skip(used);
     }
-    if (!atLineStart) {
+    if (lines.InLine()) {
         put(std::string_view(","));  // the last line had no LF
     }
 }
@@ -128,7 +120,7 @@ bool TableEndsWithLine(AppendFile& table, ReadFile& record, std::string_view sco
     const std::int64_t lineStart = tableSize - lineSize;
     if (lineStart > 0) {
         char before = 0;
-        if (table.ReadAt(lineStart - 1, {&before, 1}) != 1 || before != LF) {
+        if (table.ReadAt(lineStart - 1, {&before, 1}) != 1 || before != '\n') {
             return false;
         }
     }

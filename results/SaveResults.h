@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/Scoring.h"
-#include "results/SheetFiles.h"
+#include "core/SheetFiles.h"
 
 namespace woordreeks {
 

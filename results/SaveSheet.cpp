@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/SaveSheet.h"
 
-#include "core/AnswerKey.h"
 #include "core/Answers.h"
 #include "core/Scoring.h"
 #include "core/Windows1252.h"
+#include "results/AnswerKeyFile.h"
 #include "results/SaveResults.h"
 
 namespace woordreeks {

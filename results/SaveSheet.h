@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/SheetFiles.h"
 #include "core/TestLayout.h"
-#include "results/SheetFiles.h"
 
 #include <array>
 #include <functional>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/AnswerSheetWindow.h"
 
+#include "core/TestLayout.h"
 #include "results/SaveSheet.h"
 #include "ui/ControlTable.h"
 #include "ui/ErrorDisplay.h"
@@ -67,10 +68,6 @@ constexpr QSize BoxSize(73, 24);
 constexpr int BoxFontPixels = 13;
 constexpr int NumberFontPixels = 15;
 constexpr int NumberLabelGap = 3;
-
-constexpr std::size_t BoxIndexOf(int line, int box) {
-    return static_cast<std::size_t>(BoxCount * (line - 1) + (box - 1));
-}
 
 QLineEdit* MakeBox(QWidget* panel, int line, int box) {
     auto* edit = new QLineEdit(panel);
@@ -189,7 +186,7 @@ void AnswerSheetWindow::CreateBoxes() {
     for (int line = 1; line <= LineCount; ++line) {
         MakeNumberLabel(answerPanel_, line);
         for (int box = 1; box <= BoxCount; ++box) {
-            boxes_[BoxIndexOf(line, box)] = MakeBox(answerPanel_, line, box);
+            boxes_[woordreeks::BoxIndex(line, box)] = MakeBox(answerPanel_, line, box);
         }
     }
     for (QLineEdit* box : boxes_) {

@@ -45,23 +45,23 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
         // The answer key.
         {"key missing",
          [](const TempDir& d) { fs::remove(d.File("corword.txt")); },
-         {{"corword.txt", NoLine, E}}},
+         {{"corword.txt", NoLine, E, K::FileMissing}}},
         {"key is a folder",
          [](const TempDir& d) {
              fs::remove(d.File("corword.txt"));
              fs::create_directory(d.File("corword.txt"));
          },
-         {{"corword.txt", NoLine, E}}},
+         {{"corword.txt", NoLine, E, K::IsAFolder}}},
         {"key is empty",
          [](const TempDir& d) { d.Write("corword.txt", ""); },
-         {{"corword.txt", NoLine, E}}},
+         {{"corword.txt", NoLine, E, K::KeyTooFewLines}}},
         {"key of 59 lines",
          [](const TempDir& d) {
              auto words = KeyWords();
              words.pop_back();
              d.Write("corword.txt", KeyFileBytes(words));
          },
-         {{"corword.txt", NoLine, E}}},
+         {{"corword.txt", NoLine, E, K::KeyTooFewLines}}},
         {"key of 60 lines, the last without a line end",
          [&](const TempDir& d) { d.Write("corword.txt", key.substr(0, key.size() - 2)); },
          {}},
@@ -70,48 +70,58 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
          {}},
         {"CR line ends make one long line",
          [](const TempDir& d) { d.Write("corword.txt", KeyFileBytes(KeyWords(), "\r")); },
-         {{"corword.txt", NoLine, E}, {"corword.txt", 1, W}}},
-        {"an empty line among the 60", keyWith({{12, ""}}), {{"corword.txt", 12, E}}},
+         {{"corword.txt", NoLine, E, K::KeyTooFewLines}, {"corword.txt", 1, W, K::KeyWordLong}}},
+        {"an empty line among the 60",
+         keyWith({{12, ""}}),
+         {{"corword.txt", 12, E, K::KeyWordEmpty}}},
         {"an empty line slipped in: the last word moves to line 61",
          [](const TempDir& d) {
              auto words = KeyWords();
              words.insert(words.begin() + 11, "");
              d.Write("corword.txt", KeyFileBytes(words));
          },
-         {{"corword.txt", 12, E}, {"corword.txt", 61, E}}},
+         {{"corword.txt", 12, E, K::KeyWordEmpty}, {"corword.txt", 61, E, K::KeyWordsAfterKey}}},
         {"a word after line 60",
          [&](const TempDir& d) { d.Write("corword.txt", key + "EXTRA\r\n"); },
-         {{"corword.txt", 61, E}}},
+         {{"corword.txt", 61, E, K::KeyWordsAfterKey}}},
         {"blank lines and an end mark after line 60 are harmless",
          [&](const TempDir& d) { d.Write("corword.txt", key + "\r\n  \r\n\x1A"); },
          {}},
         {"byte-order mark",
          [&](const TempDir& d) { d.Write("corword.txt", "\xEF\xBB\xBF" + key); },
-         {{"corword.txt", 1, E}}},
+         {{"corword.txt", 1, E, K::KeyByteOrderMark}}},
         {"byte-order mark before a ten-letter word",
          [](const TempDir& d) {
              d.Write("corword.txt", "\xEF\xBB\xBF" + KeyFileBytes(KeyWords({{1, "VERJAARDAG"}})));
          },
-         {{"corword.txt", 1, E}}},
-        {"small letters", keyWith({{5, "hond"}}), {{"corword.txt", 5, E}}},
-        {"one small letter", keyWith({{60, "HoND"}}), {{"corword.txt", 60, E}}},
-        {"trailing blank", keyWith({{7, "HOND "}}), {{"corword.txt", 7, E}}},
-        {"blanks only", keyWith({{8, "   "}}), {{"corword.txt", 8, E}}},
+         {{"corword.txt", 1, E, K::KeyByteOrderMark}}},
+        {"small letters", keyWith({{5, "hond"}}), {{"corword.txt", 5, E, K::KeyWordNotInCapitals}}},
+        {"one small letter",
+         keyWith({{60, "HoND"}}),
+         {{"corword.txt", 60, E, K::KeyWordNotInCapitals}}},
+        {"trailing blank",
+         keyWith({{7, "HOND "}}),
+         {{"corword.txt", 7, E, K::KeyWordNotInCapitals}}},
+        {"blanks only", keyWith({{8, "   "}}), {{"corword.txt", 8, E, K::KeyWordNotInCapitals}}},
         {"a blank past the tenth byte is never read",
          keyWith({{9, "VERJAARDAG "}}),
-         {{"corword.txt", 9, W}}},
-        {"longer than 10", keyWith({{30, "VERJAARDAGEN"}}), {{"corword.txt", 30, W}}},
-        {"UTF-8 accented letter", keyWith({{3, "CAF\xC3\x89"}}), {{"corword.txt", 3, E}}},
+         {{"corword.txt", 9, W, K::KeyWordLong}}},
+        {"longer than 10",
+         keyWith({{30, "VERJAARDAGEN"}}),
+         {{"corword.txt", 30, W, K::KeyWordLong}}},
+        {"UTF-8 accented letter",
+         keyWith({{3, "CAF\xC3\x89"}}),
+         {{"corword.txt", 3, E, K::KeyWordUtf8}}},
         {"UTF-8 letter that starts at the tenth byte",
          keyWith({{3, "ABCDEFGHI\xC3\x89"}}),
-         {{"corword.txt", 3, E}}},
+         {{"corword.txt", 3, E, K::KeyWordUtf8}}},
         {"UTF-8 letter past the tenth byte is never read",
          keyWith({{3, "ABCDEFGHIJ\xC3\x89"}}),
-         {{"corword.txt", 3, W}}},
+         {{"corword.txt", 3, W, K::KeyWordLong}}},
         {"Windows-1252 accented letters are fine", keyWith({{3, "CAF\xC9\xC9N\xC3"}}), {}},
         {"same word twice in one series",
          keyWith({{2, StandardKeyWord(1)}}),
-         {{"corword.txt", 2, W}}},
+         {{"corword.txt", 2, W, K::KeyWordRepeated}}},
         {"same word in two series is fine", keyWith({{4, StandardKeyWord(1)}}), {}},
         {"long words alike in their first ten bytes are the same word",
          [](const TempDir& d) {
@@ -120,7 +130,9 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
              words[59] = "VERJAARDAGSFEEST";
              d.Write("corword.txt", KeyFileBytes(words));
          },
-         {{"corword.txt", 57, W}, {"corword.txt", 60, W}, {"corword.txt", 60, W}}},
+         {{"corword.txt", 57, W, K::KeyWordLong},
+          {"corword.txt", 60, W, K::KeyWordLong},
+          {"corword.txt", 60, W, K::KeyWordRepeated}}},
         {"a key in small letters is listed for ten lines, then counted",
          [](const TempDir& d) {
              auto words = KeyWords();
@@ -132,79 +144,79 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
          [] {
              std::vector<Where> ten;
              for (std::int64_t line = 1; line <= 10; ++line) {
-                 ten.emplace_back("corword.txt", line, E);
+                 ten.emplace_back("corword.txt", line, E, K::KeyWordNotInCapitals);
              }
-             ten.emplace_back("corword.txt", NoLine, E);
+             ten.emplace_back("corword.txt", NoLine, E, K::KeyWordNotInCapitalsMore);
              return ten;
          }()},
 
         // The participant record file.
         {"record missing",
          [](const TempDir& d) { fs::remove(d.File("vketres.txt")); },
-         {{"vketres.txt", NoLine, E}}},
+         {{"vketres.txt", NoLine, E, K::FileMissing}}},
         {"record is a folder",
          [](const TempDir& d) {
              fs::remove(d.File("vketres.txt"));
              fs::create_directory(d.File("vketres.txt"));
          },
-         {{"vketres.txt", NoLine, E}}},
+         {{"vketres.txt", NoLine, E, K::IsAFolder}}},
         {"record empty",
          [](const TempDir& d) { d.Write("vketres.txt", ""); },
-         {{"vketres.txt", NoLine, E}}},
+         {{"vketres.txt", NoLine, E, K::RecordEmpty}}},
         {"record of empty lines",
          [](const TempDir& d) { d.Write("vketres.txt", "\r\n\r\n"); },
-         {{"vketres.txt", NoLine, E}}},
+         {{"vketres.txt", NoLine, E, K::RecordEmpty}}},
         {"record that is only a Ctrl-Z reads as empty",
          [](const TempDir& d) { d.Write("vketres.txt", "\x1A\r\nP023\r\n"); },
-         {{"vketres.txt", NoLine, E}}},
+         {{"vketres.txt", NoLine, E, K::RecordEmpty}}},
         {"record already saved",
          [&](const TempDir& d) { d.Write("vketres.txt", Record + Scores); },
-         {{"vketres.txt", 5, E}}},
+         {{"vketres.txt", 5, E, K::RecordAlreadySaved}}},
         {"record already saved, then an empty line",
          [&](const TempDir& d) { d.Write("vketres.txt", Record + Scores + "\r\n"); },
-         {{"vketres.txt", 5, E}}},
+         {{"vketres.txt", 5, E, K::RecordAlreadySaved}}},
         {"record saved with an empty record",
          [&](const TempDir& d) { d.Write("vketres.txt", Scores); },
-         {{"vketres.txt", 1, E}}},
+         {{"vketres.txt", 1, E, K::RecordAlreadySaved}}},
         {"six numbers that cannot be scores",
          // The block scores do not add up to the span score.
          [](const TempDir& d) { d.Write("vketres.txt", "17\r\n23\r\n1\r\n2\r\n3\r\n4\r\n"); },
-         {{"vketres.txt", NoLine, W}}},
+         {{"vketres.txt", NoLine, W, K::RecordFieldCount}}},
         {"a comma inside a line",
          [](const TempDir& d) { d.Write("vketres.txt", "P023\r\n21\r\nV\r\n16,12,2024\r\n"); },
-         {{"vketres.txt", 4, E}, {"vketres.txt", NoLine, W}}},
+         {{"vketres.txt", 4, E, K::RecordComma}, {"vketres.txt", NoLine, W, K::RecordFieldCount}}},
         {"a record with an item more than the table's lines",
          [&](const TempDir& d) { d.Write("vketres.txt", Record + "rechts\r\n"); },
-         {{"vketres.txt", NoLine, W}}},
+         {{"vketres.txt", NoLine, W, K::RecordFieldCount}}},
 
         // The results table.
         {"table missing",
          [](const TempDir& d) { fs::remove(d.File("ketres.txt")); },
-         {{"ketres.txt", NoLine, E}}},
+         {{"ketres.txt", NoLine, E, K::FileMissing}}},
         {"table is a folder",
          [](const TempDir& d) {
              fs::remove(d.File("ketres.txt"));
              fs::create_directory(d.File("ketres.txt"));
          },
-         {{"ketres.txt", NoLine, E}}},
+         {{"ketres.txt", NoLine, E, K::IsAFolder}}},
         {"table empty", [](const TempDir& d) { d.Write("ketres.txt", ""); }, {}},
         {"table's last line without a line break",
          [&](const TempDir& d) {
              d.Write("ketres.txt", TableLine + TableLine.substr(0, TableLine.size() - 2));
          },
-         {{"ketres.txt", 2, E}}},
+         {{"ketres.txt", 2, E, K::TableLastLineUnended}}},
         {"table ending in a Ctrl-Z",
          [&](const TempDir& d) { d.Write("ketres.txt", TableLine + TableLine + "\x1A"); },
-         {{"ketres.txt", 3, E}, {"ketres.txt", 3, W}}},
+         {{"ketres.txt", 3, E, K::TableLastLineUnended}, {"ketres.txt", 3, W, K::TableFieldCount}}},
         {"rows of different length",
          [&](const TempDir& d) {
              d.Write("ketres.txt",
                      TableLine + "P022,20,V,13/12/2024,55,50,41,14,15,12,1,2,\r\n" + TableLine);
          },
-         {{"ketres.txt", 2, W}}},
+         {{"ketres.txt", 2, W, K::TableFieldCount}}},
         {"an empty line in the table",
          [&](const TempDir& d) { d.Write("ketres.txt", TableLine + "\r\n" + TableLine); },
-         {{"ketres.txt", 2, W}}},
+         {{"ketres.txt", 2, W, K::TableFieldCount}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -220,6 +232,9 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
         for (const Finding& finding : report.findings) {
             EXPECT_FALSE(finding.what.empty());
             EXPECT_FALSE(finding.mend.empty());
+            // Every argument of the wording filled in.
+            EXPECT_EQ(finding.what.find_first_of("{}"), std::string::npos) << finding.what;
+            EXPECT_EQ(finding.mend.find_first_of("{}"), std::string::npos) << finding.mend;
         }
         EXPECT_EQ(Snapshot(dir), before) << "the check changed the folder";
     }

@@ -20,7 +20,7 @@ void WriteCleanFolder(const TempDir& dir) {
 std::vector<Where> Places(const FolderReport& report) {
     std::vector<Where> places;
     for (const Finding& finding : report.findings) {
-        places.emplace_back(finding.file, finding.line, finding.severity);
+        places.emplace_back(finding.file, finding.line, finding.severity, finding.kind);
     }
     return places;
 }

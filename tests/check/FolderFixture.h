@@ -22,13 +22,14 @@ inline const std::string Scores = "52\r\n47\r\n38\r\n14\r\n12\r\n12\r\n";
 // A folder in which the check finds nothing.
 void WriteCleanFolder(const TempDir& dir);
 
-// What a finding is about, without its wording.
-using Where = std::tuple<std::string, std::optional<std::int64_t>, Severity>;
+// Which finding came and where, without its wording.
+using Where = std::tuple<std::string, std::optional<std::int64_t>, Severity, FindingKind>;
 std::vector<Where> Places(const FolderReport& report);
 
 inline constexpr Severity E = Severity::Error;
 inline constexpr Severity W = Severity::Warning;
 inline constexpr std::nullopt_t NoLine = std::nullopt;
+using K = FindingKind;
 
 // Every file of a folder with its bytes, to show that a check changed nothing.
 std::map<std::string, std::string> Snapshot(const TempDir& dir);

@@ -21,6 +21,12 @@ namespace {
 using Call = SysFault::Call;
 
 TEST(InspectionFaultTest, AFailingCallIsAFindingOfItsFile) {
+#ifdef _WIN32
+    // Windows takes a failing GetFileType for a handle of no known kind.
+    constexpr FindingKind FailedLook = FindingKind::NotARegularFile;
+#else
+    constexpr FindingKind FailedLook = FindingKind::CannotOpen;
+#endif
     const std::string deviceError = "\"I/O error 1117.\"";
     struct Row {
         const char* name;
@@ -31,48 +37,49 @@ TEST(InspectionFaultTest, AFailingCallIsAFindingOfItsFile) {
     const Row rows[] = {
         {"the open of the results table is refused",
          {Call::Open, native::AccessDenied, "ketres.txt"},
-         {{"ketres.txt", NoLine, E}},
+         {{"ketres.txt", NoLine, E, FindingKind::MayNotRead}},
          "\"File access denied.\""},
         {"a device error at the open of the key",
          {Call::Open, native::DeviceError, "corword.txt"},
-         {{"corword.txt", NoLine, E}},
+         {{"corword.txt", NoLine, E, FindingKind::CannotOpen}},
          deviceError},
         {"every open fails: too many open files",
          {Call::Open, native::TooManyOpenFiles, "", 0, true},
-         {{"corword.txt", NoLine, E}, {"vketres.txt", NoLine, E}, {"ketres.txt", NoLine, E}},
+         {{"corword.txt", NoLine, E, FindingKind::CannotOpen},
+          {"vketres.txt", NoLine, E, FindingKind::CannotOpen},
+          {"ketres.txt", NoLine, E, FindingKind::CannotOpen}},
          "\"Too many open files.\""},
-        // Windows takes a failing GetFileType for a handle of no known kind.
         {"the look at the open participant record fails",
          {Call::Fstat, native::DeviceError, "vketres.txt"},
-         {{"vketres.txt", NoLine, E}},
+         {{"vketres.txt", NoLine, E, FailedLook}},
          ""},
         {"a read of the results table fails",
          {Call::Read, native::DeviceError, "ketres.txt"},
-         {{"ketres.txt", NoLine, E}},
+         {{"ketres.txt", NoLine, E, FindingKind::ReadFailed}},
          deviceError},
         {"a read of the participant record fails after the first",
          {Call::Read, native::DeviceError, "vketres.txt", 1},
-         {{"vketres.txt", NoLine, E}},
+         {{"vketres.txt", NoLine, E, FindingKind::ReadFailed}},
          deviceError},
         {"the rewind of the key between its two readings fails",
          {Call::Lseek, native::DeviceError, "corword.txt"},
-         {{"corword.txt", NoLine, E}},
+         {{"corword.txt", NoLine, E, FindingKind::ReadFailed}},
          deviceError},
         {"the look by path at the participant record fails",
          {Call::Stat, native::DeviceError, "vketres.txt"},
-         {{"vketres.txt", NoLine, E}},
+         {{"vketres.txt", NoLine, E, FindingKind::MayNotWrite}},
          "may not be written"},
 #ifdef _WIN32
         // The inspection's own open, the open for writing that asks for the
         // rights, then the program's own open as the probe.
         {"the probe for the program's share mode fails",
          {Call::Open, native::DeviceError, "ketres.txt", 2},
-         {{"ketres.txt", NoLine, E}},
+         {{"ketres.txt", NoLine, E, FindingKind::CannotOpen}},
          deviceError},
 #else
         {"the question which lock would refuse the program fails",
          {Call::Lock, native::DeviceError, "ketres.txt"},
-         {{"ketres.txt", NoLine, E}},
+         {{"ketres.txt", NoLine, E, FindingKind::ReadFailed}},
          deviceError},
 #endif
     };

@@ -147,8 +147,7 @@ TEST(FillAnswerGridTest, TextsGoToTheirLineAndBoxInLineOrder) {
     SheetTexts texts;
     for (int line = 1; line <= LineCount; ++line) {
         for (int box = 1; box <= BoxCount; ++box) {
-            texts[testing::BoxIndex(line, box)] =
-                "l" + std::to_string(line) + "b" + std::to_string(box);
+            texts[BoxIndex(line, box)] = "l" + std::to_string(line) + "b" + std::to_string(box);
         }
     }
     WordGrid grid = FillAnswerGrid(texts);

@@ -25,8 +25,6 @@ void PrintTo(const ScoreSet& s, std::ostream* os) {
 
 namespace {
 
-using testing::BoxIndex;
-using testing::KeyFileLine;
 using testing::KeyGrid;
 using testing::KeyWords;
 using testing::PerfectSheet;
@@ -157,7 +155,7 @@ TEST(ComputeScoresTest, UnusualKeyWordsOnAnOtherwiseCorrectSheet) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const std::vector<std::string> words =
-            KeyWords({{KeyFileLine(row.line, row.box), std::string(row.keyWord)}});
+            KeyWords({{KeyWordIndex(row.line, row.box), std::string(row.keyWord)}});
         const WordGrid key = KeyGrid(words);
         SheetTexts texts = PerfectSheet(words);
         texts[BoxIndex(row.line, row.box)] = std::string(row.typed);

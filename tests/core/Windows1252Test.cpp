@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 
 namespace woordreeks {
@@ -39,6 +41,33 @@ TEST(ToWindows1252Test, EveryBmpCharacterOnItsOwn) {
         }
         std::u16string text(1, unit);
         ASSERT_EQ(ToWindows1252(text), expected) << "U+" << std::hex << static_cast<unsigned>(c);
+    }
+}
+
+// Every byte read back: the character of its own value below 0x80 and from
+// 0xA0 on, the table above between, and no character for the five bytes the
+// code page leaves unassigned. A byte with a character converts back to itself.
+TEST(FromWindows1252Test, EveryByte) {
+    const std::set<unsigned char> unassigned = {0x81, 0x8D, 0x8F, 0x90, 0x9D};
+    std::map<unsigned char, char16_t> assigned;
+    for (const auto& [character, byte] : HighBytes) {
+        if (!unassigned.contains(byte)) {
+            assigned[byte] = character;
+        }
+    }
+    for (int value = 0; value <= 0xFF; ++value) {
+        SCOPED_TRACE("byte " + std::to_string(value));
+        const auto byte = static_cast<unsigned char>(value);
+        const std::optional<char16_t> character = FromWindows1252(static_cast<char>(byte));
+        if (unassigned.contains(byte)) {
+            EXPECT_FALSE(character.has_value());
+            continue;
+        }
+        ASSERT_TRUE(character.has_value());
+        const auto it = assigned.find(byte);
+        EXPECT_EQ(*character, it != assigned.end() ? it->second : static_cast<char16_t>(byte));
+        EXPECT_EQ(ToWindows1252(std::u16string(1, *character)),
+                  std::string(1, static_cast<char>(byte)));
     }
 }
 

@@ -99,6 +99,9 @@ sd_fill_in() {
         read -r line box _ <<<"$row"
         # Leading and trailing blanks belong to the text.
         text=${row#"$line $box "}
+        # The box's place in line order, which is its place in the Tab order:
+        # the formula of BoxIndex in core/TestLayout.h, written again here as
+        # the shell cannot call it.
         target=$((6 * (line - 1) + box - 1))
         if ((target < current)); then
             xs_log "rows out of line order at '$row'"

@@ -19,18 +19,6 @@ void ExpectSixty(const char* caller, const std::vector<std::string>& words) {
 
 }  // namespace
 
-std::size_t BoxIndex(int line, int box) {
-    return static_cast<std::size_t>(BoxCount * (line - 1) + (box - 1));
-}
-
-int KeyFileLine(int line, int position) {
-    int fileLine = position;
-    for (int before = 1; before < line; ++before) {
-        fileLine += SetSizeTable[before];
-    }
-    return fileLine;
-}
-
 std::string StandardKeyWord(int fileLine) {
     return (fileLine < 10 ? "W0" : "W") + std::to_string(fileLine);
 }
@@ -69,7 +57,7 @@ SheetTexts PerfectSheet(const std::vector<std::string>& words) {
     for (int line = 1; line <= LineCount; ++line) {
         for (int position = 1; position <= SetSizeTable[line]; ++position) {
             texts[BoxIndex(line, position)] =
-                words[static_cast<std::size_t>(KeyFileLine(line, position) - 1)];
+                words[static_cast<std::size_t>(KeyWordIndex(line, position) - 1)];
         }
     }
     return texts;
@@ -78,11 +66,9 @@ SheetTexts PerfectSheet(const std::vector<std::string>& words) {
 WordGrid KeyGrid(const std::vector<std::string>& words) {
     ExpectSixty("KeyGrid", words);
     WordGrid key;
-    for (int line = 1; line <= LineCount; ++line) {
-        for (int position = 1; position <= SetSizeTable[line]; ++position) {
-            key.At(line, position) =
-                Word10(words[static_cast<std::size_t>(KeyFileLine(line, position) - 1)]);
-        }
+    for (int index = 1; index <= KeyWordCount; ++index) {
+        const KeyPosition position = KeyWordPosition(index);
+        key.At(position.line, position.word) = Word10(words[static_cast<std::size_t>(index - 1)]);
     }
     return key;
 }

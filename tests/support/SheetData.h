@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/Answers.h"
+#include "core/TestLayout.h"
 #include "core/Word10.h"
 
 #include <cstddef>
@@ -13,16 +14,6 @@
 // The test's data as the tests build it: answer keys, their file bytes and
 // the sheet's box order. Plain C++, for GoogleTest and QtTest tests alike.
 namespace woordreeks::testing {
-
-inline constexpr int KeyWordCount = 60;
-
-// Place (from 0) of box `box` of line `line` (both from 1) among the 90 boxes
-// in line order, as the sheet hands its texts to the save.
-std::size_t BoxIndex(int line, int box);
-
-// The file line (1 to 60) that holds the key word of line `line`, position
-// `position`: the words of the lines before it come first.
-int KeyFileLine(int line, int position);
 
 // The word of file line n in the standard test key: "W01" to "W60".
 std::string StandardKeyWord(int fileLine);
@@ -40,7 +31,7 @@ std::string KeyFileBytes(const std::vector<std::string>& words = KeyWords(),
                          std::string_view lineEnd = "\r\n");
 
 // The sheet of a participant who recalls every word in its own box: box
-// (line, k) holds the key word of KeyFileLine(line, k) for k up to the line's
+// (line, k) holds key word KeyWordIndex(line, k) for k up to the line's
 // set size; every other box is empty. It scores 60, 60, 60, 20, 20, 20.
 SheetTexts PerfectSheet(const std::vector<std::string>& words = KeyWords());
 

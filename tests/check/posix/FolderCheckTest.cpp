@@ -34,8 +34,27 @@ TEST(PosixFolderCheckTest, KeyThatFailsToRead) {
     fs::remove(dir.File("corword.txt"));
     fs::create_symlink("/proc/self/mem", dir.File("corword.txt"));
     FolderReport report = CheckFolder(dir.path());
-    EXPECT_EQ(Places(report), (std::vector<Where>{{"corword.txt", NoLine, E}})) << Describe(report);
+    EXPECT_EQ(Places(report), (std::vector<Where>{{"corword.txt", NoLine, E, K::ReadFailed}}))
+        << Describe(report);
     EXPECT_EQ(report.verdict, Verdict::NotReady);
+}
+
+// A link that points at itself: the name leads nowhere, and the save's open
+// would stop with the code of a bad path.
+TEST(PosixFolderCheckTest, ALinkInACircle) {
+    for (const char* name : {"corword.txt", "vketres.txt", "ketres.txt"}) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        WriteCleanFolder(dir);
+        fs::remove(dir.File(name));
+        fs::create_symlink(name, dir.File(name));
+        FolderReport report = CheckFolder(dir.path());
+        EXPECT_EQ(Places(report), (std::vector<Where>{{name, NoLine, E, K::NameLeadsNowhere}}))
+            << Describe(report);
+        ASSERT_EQ(report.findings.size(), 1u);
+        EXPECT_NE(report.findings[0].what.find("\"Invalid filename.\""), std::string::npos)
+            << report.findings[0].what;
+    }
 }
 
 // Each of the three names taken by something the program cannot read as a
@@ -70,7 +89,8 @@ TEST(PosixFolderCheckTest, SomethingOtherThanAFileIsAFindingAndNoWait) {
                 }
             }
             FolderReport report = CheckFolder(dir.path());
-            EXPECT_EQ(Places(report), (std::vector<Where>{{name, NoLine, E}})) << Describe(report);
+            EXPECT_EQ(Places(report), (std::vector<Where>{{name, NoLine, E, K::NotARegularFile}}))
+                << Describe(report);
             if (socketFd >= 0) {
                 close(socketFd);
             }
@@ -120,7 +140,7 @@ TEST(PosixFolderCheckTest, LockHeldByAnotherOpen) {
         FolderReport report = CheckFolder(dir.path());
         std::vector<Where> expected;
         if (row.saveFails) {
-            expected.emplace_back(row.file, NoLine, E);
+            expected.emplace_back(row.file, NoLine, E, K::FileLocked);
         }
         EXPECT_EQ(Places(report), expected) << Describe(report);
         // The program's own open shows what the check foretold.
@@ -163,11 +183,12 @@ TEST(PosixFolderCheckTest, FileWithoutTheRightsTheSaveNeeds) {
         const char* name;
         const char* file;
         fs::perms perms;
+        FindingKind kind;
     };
     const Row rows[] = {
-        {"results table read-only", "ketres.txt", readable},
-        {"record read-only", "vketres.txt", readable},
-        {"key unreadable", "corword.txt", fs::perms::none},
+        {"results table read-only", "ketres.txt", readable, K::MayNotWrite},
+        {"record read-only", "vketres.txt", readable, K::MayNotWrite},
+        {"key unreadable", "corword.txt", fs::perms::none, K::MayNotRead},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -180,7 +201,7 @@ TEST(PosixFolderCheckTest, FileWithoutTheRightsTheSaveNeeds) {
         fs::permissions(dir.File("vketres.txt"), everyone);
         fs::permissions(dir.File("ketres.txt"), everyone);
         fs::permissions(dir.File(row.file), row.perms);
-        const std::vector<Where> expected = {{row.file, NoLine, E}};
+        const std::vector<Where> expected = {{row.file, NoLine, E, row.kind}};
         if (geteuid() != 0) {
             FolderReport report = CheckFolder(dir.path());
             EXPECT_EQ(Places(report), expected) << Describe(report);

@@ -110,7 +110,7 @@ TEST(WindowsFolderCheckTest, FileHeldOpenByAnotherProgram) {
         FolderReport report = CheckFolder(dir.path());
         std::vector<Where> expected;
         if (row.saveFails) {
-            expected.emplace_back(row.file, NoLine, E);
+            expected.emplace_back(row.file, NoLine, E, K::FileLocked);
         }
         EXPECT_EQ(Places(report), expected) << Describe(report);
         // The program's own open shows what the check foretold.
@@ -156,7 +156,8 @@ TEST(WindowsFolderCheckTest, ReadOnlyAttribute) {
         WriteCleanFolder(dir);
         ASSERT_TRUE(::SetFileAttributesW(Wide(dir.File(name)).c_str(), FILE_ATTRIBUTE_READONLY));
         FolderReport report = CheckFolder(dir.path());
-        EXPECT_EQ(Places(report), (std::vector<Where>{{name, NoLine, E}})) << Describe(report);
+        EXPECT_EQ(Places(report), (std::vector<Where>{{name, NoLine, E, K::MayNotWrite}}))
+            << Describe(report);
         // Else the folder stays behind.
         ::SetFileAttributesW(Wide(dir.File(name)).c_str(), FILE_ATTRIBUTE_NORMAL);
     }
@@ -169,26 +170,27 @@ TEST(WindowsFolderCheckTest, MendsNameWindowsSteps) {
         const char* name;
         std::function<void(const TempDir&)> spoil;
         const char* step;  // in the mend
+        FindingKind kind;
     };
     const Row rows[] = {
         {"read-only table",
          [](const TempDir& d) {
              ::SetFileAttributesW(Wide(d.File("ketres.txt")).c_str(), FILE_ATTRIBUTE_READONLY);
          },
-         "attrib -r ketres.txt"},
+         "attrib -r ketres.txt", K::MayNotWrite},
         {"byte-order mark",
          [](const TempDir& d) { d.Write("corword.txt", "\xEF\xBB\xBF" + KeyFileBytes()); },
-         "Encoding ANSI"},
+         "Encoding ANSI", K::KeyByteOrderMark},
         {"UTF-8 key word",
          [](const TempDir& d) {
              d.Write("corword.txt", KeyFileBytes(KeyWords({{3, "CAF\xC3\x89"}})));
          },
-         "Encoding ANSI"},
+         "Encoding ANSI", K::KeyWordUtf8},
         {"table's last line without a line break",
          [](const TempDir& d) {
              d.Write("ketres.txt", TableLine + TableLine.substr(0, TableLine.size() - 2));
          },
-         "echo.>> ketres.txt"},
+         "echo.>> ketres.txt", K::TableLastLineUnended},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -198,6 +200,7 @@ TEST(WindowsFolderCheckTest, MendsNameWindowsSteps) {
         FolderReport report = CheckFolder(dir.path());
         ::SetFileAttributesW(Wide(dir.File("ketres.txt")).c_str(), FILE_ATTRIBUTE_NORMAL);
         ASSERT_EQ(report.findings.size(), 1u) << Describe(report);
+        EXPECT_EQ(report.findings[0].kind, row.kind);
         const std::string& mend = report.findings[0].mend;
         EXPECT_NE(mend.find(row.step), std::string::npos) << mend;
         for (const char* posix : {"chmod", "iconv", "printf"}) {
@@ -229,9 +232,9 @@ TEST(WindowsFolderCheckTest, FilesThatFailToRead) {
         SysFault fault({SysFault::Call::Read, ERROR_CRC, "", 0, true});
         report = CheckFolder(dir.path());
     }
-    EXPECT_EQ(Places(report), (std::vector<Where>{{"corword.txt", NoLine, E},
-                                                  {"vketres.txt", NoLine, E},
-                                                  {"ketres.txt", NoLine, E}}))
+    EXPECT_EQ(Places(report), (std::vector<Where>{{"corword.txt", NoLine, E, K::ReadFailed},
+                                                  {"vketres.txt", NoLine, E, K::ReadFailed},
+                                                  {"ketres.txt", NoLine, E, K::ReadFailed}}))
         << Describe(report);
     for (const Finding& finding : report.findings) {
         EXPECT_NE(finding.what.find("\"I/O error 23.\""), std::string::npos) << finding.what;

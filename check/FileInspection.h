@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "check/Findings.h"
+
+#include <memory>
+#include <string>
+
+namespace woordreeks {
+
+class InspectedFile;
+class IoError;
+
+// One of the three files the check looks at.
+struct CheckedFile {
+    std::string name;   // as the save opens it in the folder
+    Phrase putInPlace;  // how to put it there
+    bool appendedTo;    // the save appends to it, and does not only read it
+};
+
+const CheckedFile& AnswerKeyFile();
+const CheckedFile& ParticipantRecordFile();
+const CheckedFile& ResultsTableFile();
+
+// Opens file in folder read-only for inspection (InspectedFile). Null, with
+// its finding, when there is nothing the program could read as this file: it
+// is missing, cannot be opened, or is no regular file.
+std::unique_ptr<InspectedFile> OpenForInspection(const std::string& folder, const CheckedFile& file,
+                                                 Findings& out);
+
+// The finding of a read of file that failed.
+void AddReadFailed(const CheckedFile& file, const IoError& error, Findings& out);
+
+// The findings of a file the save appends to: one that may not be written,
+// or is held right now in a way that would refuse the save's open. Throws
+// IoError when the system cannot tell.
+void CheckAppendable(const std::string& folder, const CheckedFile& file,
+                     const InspectedFile& inspected, Findings& out);
+
+}  // namespace woordreeks

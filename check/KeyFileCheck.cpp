@@ -1,0 +1,213 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "check/FileChecks.h"
+
+#include "check/FileInspection.h"
+#include "check/LineScanner.h"
+#include "check/ShownBytes.h"
+#include "check/SystemMends.h"
+#include "core/AnswerKey.h"
+#include "core/Answers.h"
+#include "core/TestLayout.h"
+#include "core/TextLines.h"
+#include "platform/ByteSource.h"
+#include "platform/Inspection.h"
+#include "platform/IoError.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+namespace woordreeks {
+namespace {
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+// Blank lines and an end-of-file mark after the key are harmless.
+constexpr char HarmlessAfterKey[] = {' ', '\t', CtrlZ, '\0'};
+
+// What the lines of the key tell that its words alone cannot: how many there
+// are, how long, and what lies after the sixtieth.
+struct KeyLines {
+    struct Line {
+        std::string head;  // the first bytes of the text
+        std::int64_t length = 0;
+    };
+    std::vector<Line> lines;                   // the first 60 at most
+    std::optional<std::int64_t> wordAfterKey;  // the first line after them that holds one
+    bool loneCr = false;
+};
+
+KeyLines ScanKeyLines(BufferedReader& bytes) {
+    KeyLines key;
+    LineScanner scanner(bytes, CtrlZRule::IsText);
+    while (scanner.Next()) {
+        key.loneCr = key.loneCr || scanner.HasLoneCr();
+        if (scanner.Number() <= KeyWordCount) {
+            key.lines.push_back({std::string(scanner.Head()), scanner.Length()});
+        } else if (scanner.Head().find_first_not_of(HarmlessAfterKey) != std::string_view::npos) {
+            key.wordAfterKey = scanner.Number();
+            break;
+        }
+    }
+    return key;
+}
+
+void CheckLineCount(const KeyLines& key, Findings& out) {
+    const auto lineCount = static_cast<int>(key.lines.size());
+    if (lineCount < KeyWordCount) {
+        out.Add(FindingKind::KeyTooFewLines, AnswerKeyFile().name, NoLine,
+                {{"lines", lineCount},
+                 {"missing", KeyWordCount - lineCount},
+                 {"firstMissing", lineCount + 1},
+                 {"firstMissingPlace", KeyWordPlace(lineCount + 1)},
+                 {"crAlone", key.loneCr}});
+    }
+}
+
+// A byte-order mark: the finding, and then the first line and word as they
+// will be once the mark is gone, for the checks that follow.
+void CheckByteOrderMark(KeyLines& key, KeyWordList& words, Findings& out) {
+    if (key.lines.empty() || !key.lines[0].head.starts_with(ByteOrderMark)) {
+        return;
+    }
+    out.Add(FindingKind::KeyByteOrderMark, AnswerKeyFile().name, 1,
+            {{"recodeMend", MendRecodeKey()}});
+    KeyLines::Line& first = key.lines[0];
+    first.head.erase(0, ByteOrderMark.size());
+    first.length -= static_cast<std::int64_t>(ByteOrderMark.size());
+    words[0] = Word10(first.head);
+}
+
+// The checks of one key word each, every group listed for a few lines only:
+// a key saved in small letters is one mistake, not sixty.
+class KeyWordChecks {
+  public:
+    explicit KeyWordChecks(Findings& out)
+        : empty_(out, AnswerKeyFile().name, FindingKind::KeyWordEmptyMore),
+          utf8_(out, AnswerKeyFile().name, FindingKind::KeyWordUtf8More),
+          notInCapitals_(out, AnswerKeyFile().name, FindingKind::KeyWordNotInCapitalsMore),
+          long_(out, AnswerKeyFile().name, FindingKind::KeyWordLongMore) {}
+
+    // Key word index, as the program reads it (word) and as the file holds it.
+    void Check(int index, const Word10& word, const KeyLines::Line& line);
+
+    void Close() {
+        empty_.Close();
+        utf8_.Close();
+        notInCapitals_.Close();
+        long_.Close();
+    }
+
+  private:
+    CappedFindings empty_;
+    CappedFindings utf8_;
+    CappedFindings notInCapitals_;
+    CappedFindings long_;
+};
+
+void KeyWordChecks::Check(int index, const Word10& word, const KeyLines::Line& line) {
+    const std::string place = KeyWordPlace(index);
+    if (word.empty()) {
+        if (empty_.ListNext()) {
+            empty_.Add(FindingKind::KeyWordEmpty, index, {{"place", place}});
+        }
+        return;
+    }
+    if (HasUtf8Sequence(line.head, MaxWordLength)) {
+        if (utf8_.ListNext()) {
+            utf8_.Add(
+                FindingKind::KeyWordUtf8, index,
+                {{"place", place}, {"word", Shown(word.view())}, {"recodeMend", MendRecodeKey()}});
+        }
+        return;
+    }
+    const std::string_view bytes = word.view();
+    const bool small =
+        std::any_of(bytes.begin(), bytes.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    const bool blank = bytes.find(' ') != std::string_view::npos;
+    if (small || blank) {
+        if (notInCapitals_.ListNext()) {
+            const std::string fix = NormaliseWord(word).str();
+            notInCapitals_.Add(FindingKind::KeyWordNotInCapitals, index,
+                               {{"place", place},
+                                {"word", Shown(bytes)},
+                                {"holds", small && blank ? "both"
+                                          : small        ? "small"
+                                                         : "blank"},
+                                {"hasFix", !fix.empty()},
+                                {"fix", Shown(fix)}});
+        }
+        return;
+    }
+    constexpr std::size_t MostShown = 20;
+    if (line.length > MaxWordLength && long_.ListNext()) {
+        long_.Add(FindingKind::KeyWordLong, index,
+                  {{"place", place},
+                   {"start", Shown(std::string_view(line.head).substr(0, MostShown))},
+                   {"cut", line.length > static_cast<std::int64_t>(MostShown)},
+                   {"word", Shown(bytes)}});
+    }
+}
+
+// The same word twice in one series is allowed, but more often a slip.
+void CheckRepeat(int index, const KeyWordList& words, Findings& out) {
+    const Word10& word = words[static_cast<std::size_t>(index - 1)];
+    const int seriesStart = FirstKeyWordOfLine(KeyWordPosition(index).line);
+    for (int earlier = seriesStart; earlier < index && !word.empty(); ++earlier) {
+        if (words[static_cast<std::size_t>(earlier - 1)] == word) {
+            out.Add(FindingKind::KeyWordRepeated, AnswerKeyFile().name, index,
+                    {{"place", KeyWordPlace(index)},
+                     {"word", Shown(word.view())},
+                     {"earlier", earlier}});
+            return;
+        }
+    }
+}
+
+void CheckWords(const KeyLines& key, const KeyWordList& words, Findings& out) {
+    KeyWordChecks checks(out);
+    const auto lineCount = static_cast<int>(key.lines.size());
+    for (int index = 1; index <= lineCount; ++index) {
+        const auto at = static_cast<std::size_t>(index - 1);
+        checks.Check(index, words[at], key.lines[at]);
+        CheckRepeat(index, words, out);
+    }
+    checks.Close();
+}
+
+}  // namespace
+
+void CheckKeyFile(const std::string& folder, Findings& out) {
+    const CheckedFile& keyFile = AnswerKeyFile();
+    auto file = OpenForInspection(folder, keyFile, out);
+    if (!file) {
+        return;
+    }
+    try {
+        if (file->LockedAgainst(LockUse::Reading)) {
+            out.Add(FindingKind::FileLocked, keyFile.name, NoLine);
+        }
+        // The words exactly as the save reads them, then the lines themselves.
+        KeyWordList words;
+        {
+            BufferedReader bytes(*file);
+            words = ReadKeyWords(bytes);
+        }
+        file->Rewind();
+        KeyLines key;
+        {
+            BufferedReader bytes(*file);
+            key = ScanKeyLines(bytes);
+        }
+        CheckLineCount(key, out);
+        CheckByteOrderMark(key, words, out);
+        CheckWords(key, words, out);
+        if (key.wordAfterKey) {
+            out.Add(FindingKind::KeyWordsAfterKey, keyFile.name, *key.wordAfterKey);
+        }
+    } catch (const IoError& error) {
+        AddReadFailed(keyFile, error, out);
+    }
+}
+
+}  // namespace woordreeks

@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "check/FileChecks.h"
+
+#include "check/FileInspection.h"
+#include "check/LineScanner.h"
+#include "check/SystemMends.h"
+#include "core/TextLines.h"
+#include "platform/ByteSource.h"
+#include "platform/Inspection.h"
+#include "platform/IoError.h"
+
+#include <map>
+
+namespace woordreeks {
+namespace {
+
+// The number of fields of a results-table line: every field the program
+// writes is followed by a comma, and text after the last comma is one more.
+std::int64_t FieldsOf(const LineScanner& line) {
+    return line.Commas() + (line.Length() > 0 && line.LastByte() != ',' ? 1 : 0);
+}
+
+// How many lines have each field count, and the last line's.
+struct FieldCounts {
+    std::map<std::int64_t, std::int64_t> linesWithFields;
+    std::int64_t lastFields = 0;
+    std::optional<std::int64_t> unendedLine;  // the last line, if it has no LF
+
+    // The most usual count; on a tie, the newest line's.
+    std::int64_t Usual() const {
+        std::int64_t usual = lastFields;
+        for (auto [fields, count] : linesWithFields) {
+            if (count > linesWithFields.at(usual)) {
+                usual = fields;
+            }
+        }
+        return usual;
+    }
+};
+
+FieldCounts CountFields(BufferedReader& bytes) {
+    FieldCounts counts;
+    LineScanner scanner(bytes, CtrlZRule::IsText);
+    while (scanner.Next()) {
+        counts.lastFields = FieldsOf(scanner);
+        ++counts.linesWithFields[counts.lastFields];
+        if (!scanner.EndedWithLineFeed()) {
+            counts.unendedLine = scanner.Number();
+        }
+    }
+    return counts;
+}
+
+// A warning for each line whose field count is not the usual one.
+void CheckOddLines(BufferedReader& bytes, const FieldCounts& counts, std::int64_t usual,
+                   Findings& out) {
+    const std::string& name = ResultsTableFile().name;
+    LineScanner scanner(bytes, CtrlZRule::IsText);
+    CappedFindings odd(out, name, FindingKind::TableFieldCountMore);
+    while (scanner.Next()) {
+        const std::int64_t fields = FieldsOf(scanner);
+        if (fields != usual && odd.ListNext()) {
+            odd.Add(FindingKind::TableFieldCount, scanner.Number(),
+                    {{"fields", fields},
+                     {"others", counts.linesWithFields.at(usual)},
+                     {"usual", usual}});
+        }
+    }
+    odd.Close();
+}
+
+}  // namespace
+
+std::optional<std::int64_t> CheckTableFile(const std::string& folder, Findings& out) {
+    const CheckedFile& tableFile = ResultsTableFile();
+    auto file = OpenForInspection(folder, tableFile, out);
+    if (!file) {
+        return std::nullopt;
+    }
+    std::optional<std::int64_t> usual;
+    try {
+        CheckAppendable(folder, tableFile, *file, out);
+        FieldCounts counts;
+        {
+            BufferedReader bytes(*file);
+            counts = CountFields(bytes);
+        }
+        if (counts.unendedLine) {
+            out.Add(FindingKind::TableLastLineUnended, tableFile.name, *counts.unendedLine,
+                    {{"lineBreakMend", MendLineBreak()}});
+        }
+        if (counts.linesWithFields.empty()) {
+            return std::nullopt;
+        }
+        usual = counts.Usual();
+        if (counts.linesWithFields.size() > 1) {
+            file->Rewind();
+            BufferedReader bytes(*file);
+            CheckOddLines(bytes, counts, *usual, out);
+        }
+    } catch (const IoError& error) {
+        AddReadFailed(tableFile, error, out);
+    }
+    return usual;
+}
+
+}  // namespace woordreeks

@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "check/FolderCheck.h"
+
+#include "check/FolderFixture.h"
+#include "check/ReportText.h"
+#include "support/SheetData.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace woordreeks::testing {
+namespace {
+
+// The lines the lab reads, word for word, where a finding's wording depends
+// on what was found: a count (one or many), a choice of phrase, a place.
+TEST(FindingTextTest, WordingFollowsWhatWasFound) {
+    const std::string addMissing =
+        "add the missing words, one per line, in the order they were shown (series of 3, 2, 5, "
+        "3, 5, 3, 6, 4, 6, 2, 4, 5, 2, 6 and 4 words)";
+    const std::string reads = "the program reads 60 key words, one per line, so ";
+    const std::string oddMend =
+        "check this line in a spreadsheet: a record with an item more or less, or a comma inside "
+        "an item, shifts the columns";
+    // Writes the standard key with the given file lines replaced.
+    auto keyWith = [](const std::map<int, std::string>& replaced) {
+        return [replaced](const TempDir& d) {
+            d.Write("corword.txt", KeyFileBytes(KeyWords(replaced)));
+        };
+    };
+    struct Row {
+        const char* name;
+        std::function<void(const TempDir&)> spoil;
+        FindingKind kind;
+        std::string text;  // the first finding of that kind
+    };
+    const Row rows[] = {
+        {"empty key", [](const TempDir& d) { d.Write("corword.txt", ""); }, K::KeyTooFewLines,
+         "corword.txt: error: is empty: " + reads +
+             "key words 1 to 60 are missing. To mend: " + addMissing},
+        {"key of one line", [](const TempDir& d) { d.Write("corword.txt", "W01\r\n"); },
+         K::KeyTooFewLines,
+         "corword.txt: error: has only 1 line: " + reads +
+             "key words 2 to 60 are missing. To mend: " + addMissing},
+        {"key of 59 lines",
+         [](const TempDir& d) { d.Write("corword.txt", KeyFileBytes(FirstKeyWords(59))); },
+         K::KeyTooFewLines,
+         "corword.txt: error: has only 59 lines: " + reads +
+             "key word 60 (series 15, word 4) is missing. To mend: " + addMissing},
+        {"key with a CR alone for its line ends",
+         [](const TempDir& d) { d.Write("corword.txt", "W01\rW02\r"); }, K::KeyTooFewLines,
+         "corword.txt: error: has only 1 line: " + reads +
+             "key words 2 to 60 are missing. To mend: its lines end in a CR alone, which the "
+             "program does not take for a line end: save it with Windows (CR LF) line ends"},
+        {"key word with small letters and a blank", keyWith({{5, "ho nd"}}),
+         K::KeyWordNotInCapitals,
+         "corword.txt line 5: error: key word 5 (series 2, word 2) 'ho nd' holds small letters "
+         "and blanks; answers are compared in capitals and without blanks, so it can never be "
+         "matched. To mend: write it as 'HOND'"},
+        {"key word of blanks only", keyWith({{8, "   "}}), K::KeyWordNotInCapitals,
+         "corword.txt line 8: error: key word 8 (series 3, word 3) '   ' holds a blank; answers "
+         "are compared in capitals and without blanks, so it can never be matched. To mend: write "
+         "the word that was shown there"},
+        {"key word of more than 20 bytes", keyWith({{31, "VERJAARDAGSFEESTJEMETTAART"}}),
+         K::KeyWordLong,
+         "corword.txt line 31: warning: key word 31 (series 8, word 4) 'VERJAARDAGSFEESTJEME'... "
+         "is longer than 10 characters: the program compares only its first 10, 'VERJAARDAG', as "
+         "many as an answer box takes. To mend: nothing to do if that is meant; otherwise check "
+         "the line"},
+        {"key word with bytes no character stands for", keyWith({{9, "\t\x81\x8Dx"}}),
+         K::KeyWordNotInCapitals,
+         "corword.txt line 9: error: key word 9 (series 3, word 4) '<09><81><8D>x' holds small "
+         "letters; answers are compared in capitals and without blanks, so it can never be "
+         "matched. To mend: write it as '<09><81><8D>X'"},
+        {"eleven empty key words", keyWith([] {
+             std::map<int, std::string> empty;
+             for (int line = 1; line <= 11; ++line) {
+                 empty[line * 2] = "";
+             }
+             return empty;
+         }()),
+         K::KeyWordEmptyMore,
+         "corword.txt: error: and 1 more lines are empty. To mend: write the words that were "
+         "shown there"},
+        {"record line with one comma",
+         [](const TempDir& d) { d.Write("vketres.txt", "P023\r\n21,5\r\nV\r\n16/12/2024\r\n"); },
+         K::RecordComma,
+         "vketres.txt line 2: error: this line holds 1 comma, which makes an extra field in the "
+         "results line. To mend: write it without commas (16/12/2024 rather than 16,12,2024)"},
+        {"record line with two commas",
+         [](const TempDir& d) { d.Write("vketres.txt", "P023\r\n21\r\nV\r\n16,12,2024\r\n"); },
+         K::RecordComma,
+         "vketres.txt line 4: error: this line holds 2 commas, which make extra fields in the "
+         "results line. To mend: write it without commas (16/12/2024 rather than 16,12,2024)"},
+        {"record of empty lines", [](const TempDir& d) { d.Write("vketres.txt", "\r\n"); },
+         K::RecordEmpty,
+         "vketres.txt: error: holds only empty lines: the results line would hold only the six "
+         "scores, with nothing to tell whose they are. To mend: write this participant's record "
+         "in it (participant code, age, ...), one item per line"},
+        {"record with an item more",
+         [](const TempDir& d) { d.Write("vketres.txt", Record + "x\r\n"); }, K::RecordFieldCount,
+         "vketres.txt: warning: the next results line would have 11 fields, while most lines in "
+         "ketres.txt have 10. To mend: check that vketres.txt holds the same items, one per line, "
+         "as the earlier participants' records"},
+        {"table line of one field",
+         [](const TempDir& d) { d.Write("ketres.txt", TableLine + TableLine + "X\r\n"); },
+         K::TableFieldCount,
+         "ketres.txt line 3: warning: this line has 1 field, while 2 other lines have 10. To "
+         "mend: " +
+             oddMend},
+        {"table of two lines unlike each other",
+         [](const TempDir& d) { d.Write("ketres.txt", TableLine + "\r\n"); }, K::TableFieldCount,
+         "ketres.txt line 1: warning: this line has 10 fields, while 1 other line has 0. To "
+         "mend: " +
+             oddMend},
+        {"empty table line",
+         [](const TempDir& d) { d.Write("ketres.txt", TableLine + "\r\n" + TableLine); },
+         K::TableFieldCount,
+         "ketres.txt line 2: warning: this line is empty, while 2 other lines have 10. To mend: " +
+             oddMend},
+        {"table missing", [](const TempDir& d) { std::filesystem::remove(d.File("ketres.txt")); },
+         K::FileMissing,
+         "ketres.txt: error: is missing, so the save would stop with \"File not found.\" To mend: "
+         "put the lab's results table in the folder (an empty file will do), named ketres.txt in "
+         "small letters"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        WriteCleanFolder(dir);
+        row.spoil(dir);
+        const FolderReport report = CheckFolder(dir.path());
+        const auto found = std::find_if(report.findings.begin(), report.findings.end(),
+                                        [&](const Finding& f) { return f.kind == row.kind; });
+        ASSERT_NE(found, report.findings.end()) << Describe(report);
+        EXPECT_EQ(FindingText(*found), row.text);
+    }
+}
+
+}  // namespace
+}  // namespace woordreeks::testing
