@@ -1,9 +1,81 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "check/ReportText.h"
 
+#include "platform/Console.h"
+
 #include <algorithm>
 
 namespace woordreeks {
+namespace {
+
+// What stops a folder from being entered, as the end of a sentence about it.
+std::string EntryText(EntryError error, int code) {
+    switch (error) {
+        case EntryError::None:
+            return "can be entered now";
+        case EntryError::Missing:
+            return "does not exist";
+        case EntryError::Denied:
+            return "may not be entered by this user";
+        case EntryError::NotAFolder:
+            return "is a file, not a folder";
+        case EntryError::Other:
+            break;
+    }
+    return "cannot be entered (system error " + std::to_string(code) + ")";
+}
+
+}  // namespace
+
+std::string FolderLine(const std::string& folder, const std::string& givenFile) {
+    if (folder.empty()) {
+        return "Checking the folder this was started in";
+    }
+    std::string line = "Checking the folder " + folder;
+    if (!givenFile.empty()) {
+        line += ", which holds " + givenFile;
+    }
+    return line;
+}
+
+std::optional<std::string> WhyNotInStartFolder(const StartFolder& start) {
+    if (start.substituted) {
+        // Windows does this without a word; a check of that folder would
+        // only list the three files as missing.
+        std::string why = "this was started in " + start.path +
+                          ", a folder of Windows itself, where no lab keeps its files: Windows "
+                          "starts a program there when it cannot enter the folder it was to "
+                          "start in";
+        if (start.intended.empty()) {
+            return why +
+                   " (a folder that does not exist, or that this user may not enter); drag the "
+                   "lab folder onto woordreeks-check.exe, or name it: woordreeks-check FOLDER";
+        }
+        return why + ", and the shortcut's \"Start in\" folder " + start.intended + " " +
+               EntryText(start.error, start.code) +
+               "; put that right in the shortcut's properties, or drag the lab folder onto "
+               "woordreeks-check.exe";
+    }
+    if (start.path.empty()) {
+        std::string why = "the folder this was started in";
+        if (!start.intended.empty()) {
+            why += ", " + start.intended + ",";
+        }
+        switch (start.error) {
+            case EntryError::Missing:
+                why += " no longer exists (it was removed or renamed after it was entered)";
+                break;
+            case EntryError::Denied:
+                why += " cannot be named, since a folder on its path may not be read by this user";
+                break;
+            default:
+                why += " cannot be named (system error " + std::to_string(start.code) + ")";
+                break;
+        }
+        return why + "; go to the lab folder again, or name it: woordreeks-check FOLDER";
+    }
+    return std::nullopt;
+}
 
 std::string FindingText(const Finding& finding) {
     std::string text = finding.file;

@@ -55,7 +55,7 @@ constexpr const char* HelpLines[] = {
     "knop 'Klaar' onderaan het blad.",
 };
 
-constexpr TextLines Help{HelpLines, 13, ListBackground::Light};
+constexpr TextLines Help{HelpLines, 13, ListBackground::ThreeDLight};
 
 // The boxes, in the panel's coordinates, line and box counted from 1.
 constexpr int BoxLeft(int box) {

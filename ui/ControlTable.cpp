@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QSize>
 #include <QString>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <QWidget>
 #include <QtGlobal>
 
@@ -45,6 +48,21 @@ void SetTextColour(QWidget& control, QPalette::ColorRole role, TextColour colour
     control.setForegroundRole(role);
 }
 
+// Paints a list's lines without the tint that some styles (Windows Vista's)
+// give the line under the mouse: on a list of fixed lines it looks like a
+// selection, and a line is to look selected only where it was clicked.
+class UntintedLineDelegate final : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem untinted(option);
+        untinted.state &= ~QStyle::State_MouseOver;
+        QStyledItemDelegate::paint(painter, untinted, index);
+    }
+};
+
 }  // namespace
 
 void SetUpControl(QLabel& label, const char* name, const ControlLook& look) {
@@ -69,6 +87,7 @@ void SetUpControl(QPushButton& button, const char* name, const ControlLook& look
 
 void SetUpControl(QListWidget& list, const char* name, const ControlLook& look) {
     SetUpCommon(list, name, look);
+    list.setItemDelegate(new UntintedLineDelegate(&list));
     list.setFocusPolicy(Qt::ClickFocus);
     list.setSelectionMode(QAbstractItemView::SingleSelection);
     list.setSortingEnabled(false);
@@ -81,9 +100,9 @@ void SetUpControl(QListWidget& list, const char* name, const ControlLook& look) 
     if (look.lines == nullptr) {
         return;
     }
-    if (look.lines->background == ListBackground::Light) {
+    if (look.lines->background == ListBackground::ThreeDLight) {
         QPalette palette = list.palette();
-        palette.setColor(QPalette::Base, palette.color(QPalette::Light));
+        palette.setColor(QPalette::Base, palette.color(QPalette::Midlight));
         palette.setColor(QPalette::Text, palette.color(QPalette::WindowText));
         list.setPalette(palette);
     }

@@ -31,8 +31,10 @@ struct ControlFont {
 // Text colours besides the desktop's own.
 enum class TextColour { Desktop, PureYellow, PureRed };
 
-// The background of a list of fixed lines, behind window-text.
-enum class ListBackground { Window, Light };
+// The background of a list of fixed lines, behind window-text: the desktop's
+// window colour, or its 3-D light colour (Windows's COLOR_3DLIGHT, which Qt
+// calls Midlight; Qt's Light is the 3-D highlight, white on most desktops).
+enum class ListBackground { Window, ThreeDLight };
 
 // The lines of a list, each a fixed distance (pitch) below the one before.
 struct TextLines {

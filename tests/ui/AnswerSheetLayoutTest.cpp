@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SheetFixture.h"
 
+#include "support/ListHover.h"
 #include "support/SheetData.h"
 
 #include <QApplication>
@@ -16,6 +17,10 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace woordreeks::testing {
 namespace {
@@ -270,7 +275,10 @@ class AnswerSheetLayoutTest : public QObject {
         QPalette distinct = desktop;
         distinct.setColor(QPalette::Window, QColor(250, 240, 200));
         distinct.setColor(QPalette::Button, QColor(200, 220, 250));
-        distinct.setColor(QPalette::Light, QColor(220, 250, 220));
+        // The 3-D light colour (Midlight) apart from the 3-D highlight (Light),
+        // which is white like the window colour on most desktops.
+        distinct.setColor(QPalette::Midlight, QColor(220, 250, 220));
+        distinct.setColor(QPalette::Light, QColor(255, 255, 255));
         distinct.setColor(QPalette::Base, QColor(255, 255, 255));
         QApplication::setPalette(distinct);
         const auto restore = qScopeGuard([&desktop] { QApplication::setPalette(desktop); });
@@ -301,6 +309,51 @@ class AnswerSheetLayoutTest : public QObject {
         // The list below its last line shows only its background.
         const QPoint listInside = list->viewport()->mapTo(&form, QPoint(80, 265));
         QCOMPARE(shot.pixelColor(listInside), QColor(220, 250, 220));
+        QCOMPARE(list->palette().color(QPalette::Base), distinct.color(QPalette::Midlight));
+    }
+
+#ifdef Q_OS_WIN
+    // As the desktop shows it: the list's background on the screen is the
+    // colour that Windows gives for the 3-D light (COLOR_3DLIGHT), not the
+    // 3-D highlight's white.
+    void helpListShowsTheDesktops3DLightOnTheScreen() {
+        const COLORREF light = ::GetSysColor(COLOR_3DLIGHT);
+        const QColor expected(GetRValue(light), GetGValue(light), GetBValue(light));
+        const COLORREF highlight = ::GetSysColor(COLOR_3DHILIGHT);
+        QVERIFY2(
+            expected != QColor(GetRValue(highlight), GetGValue(highlight), GetBValue(highlight)),
+            "this desktop gives the 3-D light and highlight one colour: nothing to tell apart");
+        Sheet sheet;
+        AnswerSheetWindow& form = sheet.Form();
+        auto* list = sheet.Find<QListWidget>(QStringLiteral("ListBox1"));
+        const QImage screen = form.screen()->grabWindow(form.winId()).toImage();
+        const QPoint listInside = list->viewport()->mapTo(&form, QPoint(80, 265));
+        const QPoint onScreen = listInside * screen.devicePixelRatio();
+        QCOMPARE(screen.pixelColor(onScreen), expected);
+    }
+#endif
+
+    void listLinesShowNoHoverTint_data() {
+        QTest::addColumn<bool>("markHover");
+        QTest::newRow("the desktop's style") << false;
+        QTest::newRow("a style that marks the line under the mouse") << true;
+    }
+
+    // A line under the mouse looks no different; a click still selects it.
+    void listLinesShowNoHoverTint() {
+        QFETCH(bool, markHover);
+        Sheet sheet;
+        auto* list = sheet.Find<QListWidget>(QStringLiteral("ListBox1"));
+        const HoverResult hover = HoverOverLine(*list, 4, markHover);
+        if (markHover || list->viewport()->testAttribute(Qt::WA_Hover)) {
+            QVERIFY(hover.hoverEvents > 0);
+        }
+        QCOMPARE(hover.changedPixels, 0);
+        const QImage before = list->grab().toImage();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(list->item(4)).center());
+        QVERIFY(list->item(4)->isSelected());
+        QVERIFY(list->grab().toImage() != before);
     }
 
     void scrollBars_data() {

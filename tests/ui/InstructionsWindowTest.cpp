@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/GuiTestMain.h"
+#include "support/ListHover.h"
 #include "ui/AnswerSheetWindow.h"
 #include "ui/InstructionsWindow.h"
 #include "ui/Program.h"
@@ -159,6 +160,28 @@ class InstructionsWindowTest : public QObject {
         QVERIFY(!list->horizontalScrollBar()->isVisible());
         QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
         QCOMPARE(list->textElideMode(), Qt::ElideNone);
+    }
+
+    void listLinesShowNoHoverTint_data() {
+        QTest::addColumn<bool>("markHover");
+        QTest::newRow("the desktop's style") << false;
+        QTest::newRow("a style that marks the line under the mouse") << true;
+    }
+
+    // A line under the mouse looks no different; a click still selects it.
+    void listLinesShowNoHoverTint() {
+        QFETCH(bool, markHover);
+        QListWidget* list = List();
+        const HoverResult hover = HoverOverLine(*list, 4, markHover);
+        if (markHover || list->viewport()->testAttribute(Qt::WA_Hover)) {
+            QVERIFY(hover.hoverEvents > 0);
+        }
+        QCOMPARE(hover.changedPixels, 0);
+        const QImage before = list->grab().toImage();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(list->item(4)).center());
+        QVERIFY(list->item(4)->isSelected());
+        QVERIFY(list->grab().toImage() != before);
     }
 
     void screenReaderNamesTheListAndTheButton_data() {

@@ -129,7 +129,9 @@ TEST(WindowsFolderCheckTest, TheToolSeesATableHeldByThisProgram) {
     HeldOpen held(dir.File("ketres.txt"), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ);
     CheckRun run = RunCheck({dir.path()});
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_TRUE(run.output.starts_with("ketres.txt: error: is locked by another program"))
+    // After the line that names the folder.
+    EXPECT_NE(run.output.find("\nketres.txt: error: is locked by another program"),
+              std::string::npos)
         << run.output;
 }
 

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "check/FolderFixture.h"
+#include "check/windows/RunCheck.h"
 
 #include "platform/windows/Win32.h"
+
+#include <objbase.h>
+#include <shobjidl.h>
 
 #include <gtest/gtest.h>
 
@@ -11,13 +14,7 @@
 namespace woordreeks::testing {
 namespace {
 
-std::wstring Wide(const std::string& text) {
-    std::wstring wide(text.size(), L'\0');
-    const int size = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                           wide.data(), static_cast<int>(wide.size()));
-    wide.resize(static_cast<std::size_t>(size));
-    return wide;
-}
+using win32::Wide;
 
 // The tool is copied beside the test program at the build, so that the test
 // finds it the same way on Windows and under Wine.
@@ -38,9 +35,19 @@ std::wstring CommandLine(const std::wstring& binary, const std::vector<std::stri
     return line;
 }
 
-}  // namespace
+// Waits for the tool and takes its exit status; closes its handles.
+int Finish(PROCESS_INFORMATION& process) {
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 0;
+    const bool got = ::GetExitCodeProcess(process.hProcess, &status);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return got ? static_cast<int>(status) : -1;
+}
 
-CheckRun RunCheck(const std::vector<std::string>& args, const std::string& workingFolder) {
+// Runs the tool with its output and error into one pipe, read to its end.
+CheckRun RunPiped(const std::vector<std::string>& args, const std::string& workingFolder,
+                  const std::wstring& shortcut) {
     CheckRun run;
     SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     HANDLE readEnd = nullptr;
@@ -57,6 +64,11 @@ CheckRun RunCheck(const std::vector<std::string>& args, const std::string& worki
     startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
     startup.hStdOutput = writeEnd;
     startup.hStdError = writeEnd;
+    std::wstring title = shortcut;
+    if (!shortcut.empty()) {
+        startup.dwFlags |= STARTF_TITLEISLINKNAME;
+        startup.lpTitle = title.data();
+    }
     const std::wstring binary = CheckBinary();
     std::wstring line = CommandLine(binary, args);
     const std::wstring folder = Wide(workingFolder);
@@ -76,14 +88,53 @@ CheckRun RunCheck(const std::vector<std::string>& args, const std::string& worki
         run.output.append(buf, got);
     }
     ::CloseHandle(readEnd);
-    ::WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD status = 0;
-    if (::GetExitCodeProcess(process.hProcess, &status)) {
-        run.status = static_cast<int>(status);
-    }
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
+    run.status = Finish(process);
     return run;
+}
+
+}  // namespace
+
+CheckRun RunCheck(const std::vector<std::string>& args, const std::string& workingFolder) {
+    return RunPiped(args, workingFolder, {});
+}
+
+CheckRun RunCheckFromShortcut(const std::string& shortcut, const std::string& workingFolder) {
+    return RunPiped({}, workingFolder, Wide(shortcut));
+}
+
+int RunCheckOnThisConsole(const std::vector<std::string>& args) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    const std::wstring binary = CheckBinary();
+    std::wstring line = CommandLine(binary, args);
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(binary.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &process)) {
+        ADD_FAILURE() << "could not start woordreeks-check.exe: error " << ::GetLastError();
+        return -1;
+    }
+    return Finish(process);
+}
+
+bool MakeCheckShortcut(const std::string& shortcut, const std::string& workingFolder) {
+    const HRESULT init = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    bool saved = false;
+    IShellLinkW* link = nullptr;
+    if (SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                                     IID_IShellLinkW, reinterpret_cast<void**>(&link)))) {
+        link->SetPath(CheckBinary().c_str());
+        link->SetWorkingDirectory(Wide(workingFolder).c_str());
+        IPersistFile* file = nullptr;
+        if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+            saved = SUCCEEDED(file->Save(Wide(shortcut).c_str(), TRUE));
+            file->Release();
+        }
+        link->Release();
+    }
+    if (SUCCEEDED(init)) {
+        ::CoUninitialize();
+    }
+    return saved;
 }
 
 }  // namespace woordreeks::testing

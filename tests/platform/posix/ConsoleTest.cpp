@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/Console.h"
+
+#include "support/TempDir.h"
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace woordreeks {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+
+// Puts the working folder and the shell's name for it back as they were.
+class WorkingFolderGuard {
+  public:
+    WorkingFolderGuard() : folder_(fs::current_path()) {
+        const char* shell = std::getenv("PWD");
+        hadShell_ = shell != nullptr;
+        shell_ = hadShell_ ? shell : "";
+    }
+    ~WorkingFolderGuard() {
+        fs::current_path(folder_);
+        if (hadShell_) {
+            ::setenv("PWD", shell_.c_str(), 1);
+        } else {
+            ::unsetenv("PWD");
+        }
+    }
+    WorkingFolderGuard(const WorkingFolderGuard&) = delete;
+    WorkingFolderGuard& operator=(const WorkingFolderGuard&) = delete;
+
+  private:
+    fs::path folder_;
+    bool hadShell_ = false;
+    std::string shell_;
+};
+
+TEST(PosixConsoleTest, AnOrdinaryWorkingFolderIsNamed) {
+    const WorkingFolderGuard guard;
+    TempDir dir;
+    fs::current_path(dir.path());
+    const StartFolder start = CurrentStartFolder();
+    EXPECT_TRUE(fs::equivalent(start.path, dir.path())) << start.path;
+    EXPECT_FALSE(start.substituted);
+    EXPECT_EQ(start.error, EntryError::None);
+}
+
+// Removed after the shell entered it: the system can no longer name it, but
+// the shell's name for it says which it was.
+TEST(PosixConsoleTest, AWorkingFolderRemovedAfterItWasEntered) {
+    const WorkingFolderGuard guard;
+    TempDir dir;
+    const std::string gone = dir.path() + "/proef 3";
+    fs::create_directory(gone);
+    fs::current_path(gone);
+    ::setenv("PWD", gone.c_str(), 1);
+    fs::remove(gone);
+    const StartFolder start = CurrentStartFolder();
+    EXPECT_EQ(start.path, "");
+    EXPECT_EQ(start.intended, gone);
+    EXPECT_EQ(start.error, EntryError::Missing);
+    // Without the shell's name it is still known to be gone.
+    ::unsetenv("PWD");
+    EXPECT_EQ(CurrentStartFolder().intended, "");
+    EXPECT_EQ(CurrentStartFolder().error, EntryError::Missing);
+}
+
+}  // namespace
+}  // namespace woordreeks
