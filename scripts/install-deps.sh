@@ -15,6 +15,8 @@ packages=(
 )
 if [ "${1:-}" != "--run" ]; then
   packages+=(libgtest-dev clang-format python3 xdotool imagemagick dpkg-dev desktop-file-utils)
+  # The README's recipes for woordreeks-export's tables, each run by a test.
+  packages+=(r-base-core python3-pandas)
 fi
 
 missing=()
