@@ -3,7 +3,6 @@
 
 #include "export/Utf8Text.h"
 
-#include <array>
 #include <initializer_list>
 #include <utility>
 

@@ -56,6 +56,13 @@ std::filesystem::path Utf8Path(const std::string& path) {
         std::u8string(reinterpret_cast<const char8_t*>(path.data()), path.size()));
 }
 
+// Whether both paths lead to one existing file: by another name, a link, or
+// (on Windows) the name in other capitals.
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code missing;
+    return std::filesystem::equivalent(Utf8Path(a), Utf8Path(b), missing);
+}
+
 // Where the table goes: the output file, or standard output.
 class TableOutput {
   public:
@@ -111,13 +118,12 @@ int RunExport(const std::vector<std::string>& args) {
         return CouldNotRun;
     }
     const ExportCommand& command = std::get<ExportCommand>(parsed);
-    if (!command.output.empty() && AbsolutePath(command.output) == AbsolutePath(command.input)) {
-        Error("the table may not be written over " + command.input + ", the file it is made from");
-        return CouldNotRun;
-    }
-
     const std::optional<std::string> bytes = ReadWholeFile(command.input);
     if (!bytes) {
+        return CouldNotRun;
+    }
+    if (!command.output.empty() && SameFile(command.output, command.input)) {
+        Error("the table may not be written over " + command.input + ", the file it is made from");
         return CouldNotRun;
     }
     TableOutput output(command.output);

@@ -160,11 +160,21 @@ TEST(ExportProgramTest, NeverWritesOverTheFileItReadsUnderAnotherName) {
     TempDir dir;
     const std::string bytes = FixtureLine({});
     dir.Write("sheets.txt", bytes);
-    const ProgramRun run = RunExportProgram({"-o", "./sheets.txt", "sheets.txt"}, dir.path());
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(Lines(run.err),
-              std::vector<std::string>{"woordreeks-export: the table may not be written over "
-                                       "sheets.txt, the file it is made from"});
+    fs::create_hard_link(fs::path(dir.File("sheets.txt")), fs::path(dir.File("linked.txt")));
+    for (const char* output : {"./sheets.txt", "linked.txt"}) {
+        SCOPED_TRACE(output);
+        const ProgramRun run = RunExportProgram({"-o", output, "sheets.txt"}, dir.path());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(Lines(run.err),
+                  std::vector<std::string>{"woordreeks-export: the table may not be written over "
+                                           "sheets.txt, the file it is made from"});
+        EXPECT_EQ(dir.Read("sheets.txt"), bytes);
+    }
+    // Any other file is replaced.
+    dir.Write("table.csv", "old");
+    const ProgramRun run = RunExportProgram({"-o", "table.csv", "sheets.txt"}, dir.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(dir.Read("table.csv"), TableOf(bytes));
     EXPECT_EQ(dir.Read("sheets.txt"), bytes);
 }
 
