@@ -3,10 +3,13 @@
 
 #include "core/TestLayout.h"
 #include "export/AnswerFileFixture.h"
+#include "export/ExportMessages.h"
+#include "support/RandomGrids.h"
 #include "support/SheetData.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -408,6 +411,57 @@ TEST(ExportTablesTest, PerSheetScoresSavedRecomputedAndTolerant) {
             EXPECT_EQ(run.table.Cell(0, "tolerant_" + name), row.tolerant[n]) << name;
         }
         EXPECT_EQ(run.table.Cell(0, "scores_agree"), row.agree);
+    }
+}
+
+TEST(ExportTablesTest, RecomputedScoresAndCreditsAreTheProgramsOnRandomSheets) {
+    std::mt19937 random(4711);
+    std::string file;
+    std::vector<WordGrid> answerGrids;
+    std::vector<WordGrid> keyGrids;
+    for (int n = 0; n < 300; ++n) {
+        const testing::GridPair grids = testing::RandomGrids(random);
+        FixtureSheet sheet;
+        sheet.record = {"P" + std::to_string(n)};
+        for (int index = 1; index <= KeyWordCount; ++index) {
+            const KeyPosition at = KeyWordPosition(index);
+            sheet.keyWords[static_cast<std::size_t>(index - 1)] =
+                grids.KeyGrid.At(at.line, at.word).str();
+        }
+        // Typed in small letters with a blank, as the scoring's
+        // normalisation undoes.
+        for (std::size_t box = 0; box < BoxTotal; ++box) {
+            const BoxPlace at = BoxAt(box);
+            std::string text = grids.AnswerGrid.At(at.line, at.box).str();
+            for (char& byte : text) {
+                byte = static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
+            }
+            sheet.typed[box] = text.empty() ? text : " " + text;
+        }
+        file += FixtureLine(sheet);
+        answerGrids.push_back(grids.AnswerGrid);
+        keyGrids.push_back(grids.KeyGrid);
+    }
+    const ExportRun perSheet = Export(file, PerSheet(0));
+    const ExportRun longRun = Export(file);
+    ASSERT_EQ(perSheet.table.rows.size(), answerGrids.size());
+    ASSERT_EQ(longRun.table.rows.size(), answerGrids.size() * BoxTotal);
+    for (std::size_t n = 0; n < answerGrids.size(); ++n) {
+        SCOPED_TRACE("sheet " + std::to_string(n));
+        CreditedBoxes credited;
+        const ScoreSet expected = ComputeScores(answerGrids[n], keyGrids[n], credited);
+        const auto scores = expected.InOrder();
+        for (std::size_t s = 0; s < scores.size(); ++s) {
+            const std::string name = ScoreNames[s];
+            EXPECT_EQ(perSheet.table.Cell(n, "recomputed_" + name), std::to_string(scores[s]));
+            EXPECT_EQ(perSheet.table.Cell(n, "tolerant_" + name), std::to_string(scores[s]));
+        }
+        EXPECT_EQ(perSheet.table.Cell(n, "scores_agree"), "1");
+        for (std::size_t box = 0; box < BoxTotal; ++box) {
+            const BoxPlace at = BoxAt(box);
+            EXPECT_EQ(longRun.table.Cell(LongRow(n, at.line, at.box), "any_position"),
+                      credited[box] ? "1" : "0");
+        }
     }
 }
 

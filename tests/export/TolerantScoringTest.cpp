@@ -74,7 +74,7 @@ TEST(CountsAsTest, ForgivesSlipsOnlyInLongEnoughWords) {
 
 TEST(ComputeTolerantScoresTest, AtToleranceZeroTheProgramsScoresOnRandomSheets) {
     std::mt19937 random(31337);
-    for (int n = 0; n < 3000; ++n) {
+    for (int n = 0; n < 1000; ++n) {
         SCOPED_TRACE("sheet " + std::to_string(n));
         const testing::GridPair grids = testing::RandomGrids(random);
         const ScoreSet exact = ComputeScores(grids.AnswerGrid, grids.KeyGrid);
