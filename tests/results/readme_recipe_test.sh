@@ -51,12 +51,12 @@ trap 'exit 130' INT
 export LC_ALL=C.UTF-8
 
 missing() {
-    local message="SKIPPED readme_recipe $recipe: $1 is not installed (scripts/install-deps.sh installs it)"
+    local message="readme_recipe $recipe: $1 is not installed (scripts/install-deps.sh installs it)"
     if [ "${CI:-}" = true ]; then
-        echo "FAILED: $message" >&2
+        echo "FAILED $message" >&2
         exit 1
     fi
-    printf '\n!!!!!!!!!!\n!!! %s\n!!!!!!!!!!\n\n' "$message" >&2
+    printf '\n!!!!!!!!!!\n!!! SKIPPED %s\n!!!!!!!!!!\n\n' "$message" >&2
     exit 77
 }
 
