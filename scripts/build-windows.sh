@@ -31,7 +31,7 @@ for p in zip g++-mingw-w64-x86-64-posix wine64; do
     fi
 done
 
-version=$(sed -nE 's/^project\(Woordreeks VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
+version=$(scripts/project-version.sh)
 if [ "${1:-}" = --probe ]; then
     source_dir=scripts/windows-smoke
     build_dir=build-windows-probe
