@@ -30,6 +30,9 @@ std::string Filled(const char* text, const std::string& title,
 void ShowNotice(Notice notice, const std::string& title, const std::vector<std::string>& details) {
     for (const notice::NoticeText& row : notice::Texts()) {
         if (row.notice == notice) {
+            if (row.text == nullptr) {
+                return;
+            }
             notice::Show(title, Filled(row.text, title, details), row.failure);
             return;
         }

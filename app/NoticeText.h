@@ -12,7 +12,8 @@ namespace woordreeks::notice {
 struct NoticeText {
     Notice notice;
     bool failure;  // a failure goes to standard error, or shows with the stop icon
-    // %0 stands for the title, %1 and on for the details.
+    // %0 stands for the title, %1 and on for the details; null for a notice
+    // that the toolkit has shown by itself already.
     const char* text;
 };
 

@@ -40,7 +40,8 @@ void PreferXWayland(const StartArguments& arguments);
 // Creates the application object. When the toolkit cannot open a display
 // for it (none is set, the server does not answer, the platform plugin is
 // missing), shows a one-line notice that says what to do and ends the
-// process with status 1, in place of the toolkit's own abort. What the
+// process with status 1, in place of the toolkit's own abort (on Windows,
+// where Qt shows a message box of its own first, only the latter). What the
 // toolkit reports while it starts is held back until it has started, then
 // passed on as usual.
 std::unique_ptr<Application> OpenApplication(int& argc, char** argv,

@@ -29,10 +29,12 @@ constexpr NoticeText TextTable[] = {
      "In a shortcut, put that folder in \"Start in\", and nothing after the program in "
      "\"Target\"."},
     {Notice::NoDisplay, true, "%0 cannot open its window: there is no desktop to show it on."},
-    {Notice::DisplayFailed, true,
-     "%0 cannot open its window (%1).\n\n"
-     "Unzip the whole zip again and keep its files together: the DLLs and the platforms folder "
-     "beside the program."},
+    // Qt shows a box of its own when no platform plugin loads ("This
+    // application failed to start because no Qt platform plugin could be
+    // initialized. Reinstalling the application may fix this problem."),
+    // captioned with the title, before it gives up; a second box would only
+    // say the same again.
+    {Notice::DisplayFailed, true, nullptr},
 };
 
 }  // namespace
