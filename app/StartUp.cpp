@@ -115,6 +115,7 @@ StartArguments ReadStartArguments(const std::vector<std::string>& arguments) {
         const std::string& argument = arguments[i];
         if ((IsPlatformOption(argument) || IsDisplayOption(argument)) && i + 1 < arguments.size()) {
             read.platformChosen = read.platformChosen || IsPlatformOption(argument);
+            read.displayNamed = read.displayNamed || IsDisplayOption(argument);
             ++i;
         } else {
             rest.push_back(argument);
@@ -170,7 +171,8 @@ std::unique_ptr<Application> OpenApplication(int& argc, char** argv,
         const std::lock_guard<std::mutex> lock(opening.mutex);
         opening.active = true;
         opening.title = title;
-        opening.displayChosen = arguments.platformChosen || IsSet("QT_QPA_PLATFORM");
+        opening.displayChosen =
+            arguments.platformChosen || arguments.displayNamed || IsSet("QT_QPA_PLATFORM");
         opening.previous = qInstallMessageHandler(HoldOrFail);
     }
     auto application = std::make_unique<Application>(argc, argv);

@@ -22,6 +22,7 @@ struct StartArguments {
     StartRequest request = StartRequest::Run;
     std::string unexpected;       // the first argument not taken
     bool platformChosen = false;  // -platform was among them
+    bool displayNamed = false;    // -display was among them
 };
 
 StartArguments ReadStartArguments(const std::vector<std::string>& arguments);

@@ -55,7 +55,8 @@ class StartArgumentsTest : public QObject {
 
     // Runs the program in the work folder with the variables in set (NAME=
     // VALUE; an empty value removes one), on top of an environment without
-    // any display or chosen platform.
+    // any display or chosen platform; %N in an argument or a value stands
+    // for a display number that no server serves.
     bool RunProgram(const QStringList& arguments, const QStringList& set, Run& run) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
@@ -73,7 +74,9 @@ class StartArgumentsTest : public QObject {
         QProcess program;
         program.setProcessEnvironment(environment);
         program.setWorkingDirectory(workDir_.path());
-        program.start(QStringLiteral(WOORDREEKS_BINARY), arguments);
+        QStringList filledIn = arguments;
+        filledIn.replaceInStrings(QStringLiteral("%N"), QString::number(unserved_));
+        program.start(QStringLiteral(WOORDREEKS_BINARY), filledIn);
         if (!program.waitForStarted() || !program.waitForFinished(20000)) {
             program.kill();
             program.waitForFinished();
@@ -165,6 +168,9 @@ class StartArgumentsTest : public QObject {
                    "desktop$")};
         QTest::newRow("an X display that no server serves")
             << QStringList{} << QStringList{"DISPLAY=:%N"} << 1 << none
+            << cannotOpen(QStringLiteral("could not connect to display :%N"));
+        QTest::newRow("-display naming a display that no server serves")
+            << QStringList{"-display", ":%N"} << none << 1 << none
             << cannotOpen(QStringLiteral("could not connect to display :%N"));
         QTest::newRow("a platform that does not exist")
             << QStringList{"-platform", "nosuch"} << none << 1 << none
