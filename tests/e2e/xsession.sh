@@ -77,7 +77,7 @@ _xs_wm_running() {
 # own lock is the guard.
 xs_start() {
     local size=${1:-1280x800} n display lock=
-    local lock_file=/tmp/woordreeks-xvfb.$(id -u).lock
+    local lock_file=/tmp/woordreeks-xvfb.$EUID.lock
     xs_dir=$(mktemp -d "${TMPDIR:-/tmp}/woordreeks-x.XXXXXX")
     mkdir -m 700 "$xs_dir/runtime" "$xs_dir/config" "$xs_dir/cache"
     if ! exec {lock}>>"$lock_file"; then
