@@ -28,12 +28,14 @@ constexpr NoticeText TextTable[] = {
      "%0 takes no arguments ('%1'): it works in the folder it is started in.\n\n"
      "In a shortcut, put that folder in \"Start in\", and nothing after the program in "
      "\"Target\"."},
-    {Notice::NoDisplay, true, "%0 cannot open its window: there is no desktop to show it on."},
-    // Qt shows a box of its own when no platform plugin loads ("This
-    // application failed to start because no Qt platform plugin could be
-    // initialized. Reinstalling the application may fix this problem."),
-    // captioned with the title, before it gives up; a second box would only
-    // say the same again.
+    // Windows always has a desktop, and sets neither DISPLAY nor
+    // WAYLAND_DISPLAY: what fails is the platform plugin, which Qt reports
+    // itself. It shows a box of its own when none loads ("This application
+    // failed to start because no Qt platform plugin could be initialized.
+    // Reinstalling the application may fix this problem."), captioned with
+    // the title, before it gives up; a second box would only say the same
+    // again.
+    {Notice::NoDisplay, true, nullptr},
     {Notice::DisplayFailed, true, nullptr},
 };
 

@@ -7,10 +7,13 @@
 #include "platform/windows/Win32.h"
 #include "support/GuiTestMain.h"
 
+#include <QDir>
+#include <QFile>
 #include <QObject>
 #include <QScopeGuard>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <string>
@@ -92,26 +95,30 @@ class StartNoticeTest : public QObject {
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("textStart");
         QTest::addColumn<QString>("textPart");
+        // A copy of the program in a folder of its own, whose qt.conf sends
+        // Qt to look for its plugins where there are none.
+        QTest::addColumn<bool>("withoutPlugins");
 
         const QString usage = QStringLiteral("Woordreeks [--help | --version]");
         const QString folder = QStringLiteral("it works in the folder it is started in");
         QTest::newRow("--help") << QStringList{"--help"} << 0 << usage
-                                << QStringLiteral("\"Start in\" folder");
+                                << QStringLiteral("\"Start in\" folder") << false;
         QTest::newRow("--version")
             << QStringList{"--version"} << 0
-            << QStringLiteral("Woordreeks %1").arg(QStringLiteral(WOORDREEKS_VERSION)) << QString();
+            << QStringLiteral("Woordreeks %1").arg(QStringLiteral(WOORDREEKS_VERSION)) << QString()
+            << false;
         QTest::newRow("a folder") << QStringList{"D:\\Lab"} << 2
                                   << QStringLiteral("Woordreeks takes no arguments ('D:\\Lab')")
-                                  << folder;
+                                  << folder << false;
         // The arguments come from the wide command line, so a name beyond
         // the ANSI code page reads as typed.
         QTest::newRow("a folder beyond the code page")
             << QStringList{QStringLiteral("C:\\Proef \u0142\u00f3d\u017a")} << 2
             << QStringLiteral("Woordreeks takes no arguments ('C:\\Proef \u0142\u00f3d\u017a')")
-            << folder;
+            << folder << false;
         QTest::newRow("Qt's -style")
             << QStringList{"-style", "Fusion"} << 2
-            << QStringLiteral("Woordreeks takes no arguments ('-style')") << folder;
+            << QStringLiteral("Woordreeks takes no arguments ('-style')") << folder << false;
         // Qt's own box, which it shows before it gives up, and then status 1
         // instead of its abort.
         QTest::newRow("a platform that does not exist")
@@ -119,7 +126,15 @@ class StartNoticeTest : public QObject {
             << QStringLiteral(
                    "This application failed to start because no Qt platform plugin "
                    "could be initialized.")
-            << QString();
+            << QString() << false;
+        // What a lab gets when the platforms folder did not come along:
+        // again Qt's box alone, and status 1.
+        QTest::newRow("no platform plugin")
+            << QStringList{} << 1
+            << QStringLiteral(
+                   "This application failed to start because no Qt platform plugin "
+                   "could be initialized.")
+            << QString() << true;
     }
 
     void answersInAMessageBox() {
@@ -127,8 +142,22 @@ class StartNoticeTest : public QObject {
         QFETCH(int, status);
         QFETCH(QString, textStart);
         QFETCH(QString, textPart);
+        QFETCH(bool, withoutPlugins);
 
-        const std::wstring binary = ProgramBinary();
+        std::wstring binary = ProgramBinary();
+        QTemporaryDir alone;
+        if (withoutPlugins) {
+            QVERIFY(alone.isValid());
+            const std::wstring copy =
+                QDir::toNativeSeparators(alone.filePath(QStringLiteral("Woordreeks.exe")))
+                    .toStdWString();
+            QVERIFY(::CopyFileW(binary.c_str(), copy.c_str(), TRUE));
+            QFile conf(alone.filePath(QStringLiteral("qt.conf")));
+            QVERIFY(conf.open(QIODevice::WriteOnly));
+            conf.write("[Paths]\r\nPlugins = no-plugins\r\n");
+            conf.close();
+            binary = copy;
+        }
         std::wstring line = CommandLine(binary, arguments);
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
