@@ -189,7 +189,7 @@ void AnswerSheetWindow::CreateBoxes() {
             boxes_[woordreeks::BoxIndex(line, box)] = MakeBox(answerPanel_, line, box);
         }
         // Tells assistive technology which box the number labels.
-        number->setBuddy(boxes_[BoxIndexOf(line, 1)]);
+        number->setBuddy(boxes_[woordreeks::BoxIndex(line, 1)]);
     }
     for (QLineEdit* box : boxes_) {
         box->installEventFilter(this);
