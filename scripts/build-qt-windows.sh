@@ -431,6 +431,8 @@ main() {
         "${sudo_cmd[@]}" rm -rf "$restore_leftover"
         restore_leftover=
         say "so Qt is built from source instead"
+    else
+        say "no archive given (--archive FILE or WOORDREEKS_QT_ARCHIVE=FILE would restore one in seconds)"
     fi
     build_from_source
 }
