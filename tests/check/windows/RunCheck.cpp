@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,13 +20,18 @@ std::wstring Wide(const std::string& text) {
     return wide;
 }
 
-// The tool is copied beside the test program at the build, so that the test
-// finds it the same way on Windows and under Wine.
-std::wstring CheckBinary() {
+// The tool and the example files are copied beside the test program at the
+// build, so that the test finds them the same way on Windows and under Wine,
+// wherever the program folder was copied to.
+std::wstring ProgramFolder() {
     std::wstring path(MAX_PATH, L'\0');
     const DWORD size = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     path.resize(size);
-    return path.substr(0, path.find_last_of(L"\\/") + 1) + L"woordreeks-check.exe";
+    return path.substr(0, path.find_last_of(L"\\/") + 1);
+}
+
+std::wstring CheckBinary() {
+    return ProgramFolder() + L"woordreeks-check.exe";
 }
 
 // The test's paths hold no quote and end in no backslash, so quoting each
@@ -84,6 +90,10 @@ CheckRun RunCheck(const std::vector<std::string>& args, const std::string& worki
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
     return run;
+}
+
+std::filesystem::path ExamplesFolder() {
+    return std::filesystem::path(ProgramFolder()) / L"examples";
 }
 
 }  // namespace woordreeks::testing
