@@ -263,7 +263,8 @@ build_from_source() {
         return 0
     fi
     local started=$SECONDS
-    mkdir -p "$work"
+    # Checked here, as a caller may run this where errexit is off.
+    mkdir -p "$work" || fail "could not make $work"
 
     local packages=(mingw-w64 g++-mingw-w64-x86-64-posix dpkg-dev qt6-base-dev qt6-base-dev-tools
         ninja-build cmake perl)
@@ -291,7 +292,7 @@ build_from_source() {
             "${missing[@]}"
     fi
 
-    cd "$work"
+    cd "$work" || fail "could not enter $work"
     # dpkg-source unpacks into <package>-<upstream version>.
     local src=$work/qt6-base-${host_version%-*}
     if [ ! -e "$work/.unpacked" ]; then

@@ -30,6 +30,7 @@ load() {
     # shellcheck source=scripts/build-qt-windows.sh
     source "$script"
     [[ $cache == "$tmp"/* ]] || exit 1
+    # shellcheck disable=SC2034 # read by the script's functions
     qt_source=$(qt_source_package)
 }
 
@@ -204,22 +205,18 @@ EOF
 
 # The table of archives known by their sha256: an entry with the current
 # fingerprint lets an archive without one in; an entry with another keeps it
-# out.
+# out. with_table ENTRY ARGS...: the script with that table, in a process of
+# its own (so that its errexit holds).
+with_table() {
+    bash -c 'source "$1"; known_archives=("$2"); shift 2; main "$@"' with_table "$script" "$@"
+}
 sum=$(sha256sum "$tmp/no-fingerprint.tar.xz" | cut -d' ' -f1)
 cache=$tmp/c4/qt-6.4.2-mingw64
-out=$(
-    export WOORDREEKS_QT_CACHE=$cache
-    load
-    known_archives=("$sum $fp")
-    main --archive "$tmp/no-fingerprint.tar.xz" 2>&1
-) || fail "a known archive was not restored: $out"
+out=$(WOORDREEKS_QT_CACHE=$cache with_table "$sum $fp" --archive "$tmp/no-fingerprint.tar.xz" 2>&1) ||
+    fail "a known archive was not restored: $out"
 grep -qx "fingerprint $fp" "$cache/.complete" 2>/dev/null || fail "a known archive gave no cache: $out"
-out=$(
-    export WOORDREEKS_QT_CACHE=$tmp/c5/qt
-    load
-    known_archives=("$sum $other")
-    main --archive "$tmp/no-fingerprint.tar.xz" --dry-run 2>&1
-) || fail "the script failed: $out"
+out=$(WOORDREEKS_QT_CACHE=$tmp/c5/qt with_table "$sum $other" --archive "$tmp/no-fingerprint.tar.xz" \
+    --dry-run 2>&1) || fail "the script failed: $out"
 [[ $out == *"it is known (sha256 $sum) as made with fingerprint $other, this script builds fingerprint $fp"* ]] ||
     fail "a known archive of another fingerprint was not refused: $out"
 
