@@ -255,13 +255,13 @@ restore() {
 }
 
 build_from_source() {
+    if [ -n "$dry_run" ]; then
+        say "dry run: would build from source into $cache (about 35 minutes on 2 cores)"
+        return 0
+    fi
     say "building Qt $qt_version for Windows into $cache from source."
     echo "This takes about 35 minutes on 2 cores, longer when the machine is busy,"
     echo "and needs about 4 GB in $work while it runs. A stopped run goes on where it stopped."
-    if [ -n "$dry_run" ]; then
-        say "dry run: would build from source"
-        return 0
-    fi
     local started=$SECONDS
     # Checked here, as a caller may run this where errexit is off.
     mkdir -p "$work" || fail "could not make $work"
