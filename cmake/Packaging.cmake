@@ -14,7 +14,8 @@ if(WOORDREEKS_GUI)
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
   install(FILES ${_linux}/woordreeks.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
-install(FILES ${_linux}/woordreeks-check.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${_linux}/woordreeks-check.1 ${_linux}/woordreeks-export.1
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/corword.txt ${PROJECT_SOURCE_DIR}/examples/ketres.txt
               ${PROJECT_SOURCE_DIR}/examples/vketres.txt
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/woordreeks/examples)

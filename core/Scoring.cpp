@@ -29,7 +29,14 @@ std::int32_t& BlockScore(ScoreSet& scores, int block) {
 }  // namespace
 
 ScoreSet ComputeScores(const WordGrid& AnswerGrid, const WordGrid& KeyGrid) {
+    CreditedBoxes credited;
+    return ComputeScores(AnswerGrid, KeyGrid, credited);
+}
+
+ScoreSet ComputeScores(const WordGrid& AnswerGrid, const WordGrid& KeyGrid,
+                       CreditedBoxes& credited) {
     ScoreSet scores;
+    credited.fill(false);
 
     // No normalised answer holds a blank, so the single blank matches none.
     WordGrid CreditedGrid;
@@ -48,6 +55,7 @@ ScoreSet ComputeScores(const WordGrid& AnswerGrid, const WordGrid& KeyGrid) {
                     // cost a different, correctly recalled word its credit.
                     if (!FoundInLine(CreditedGrid, line, answer)) {
                         ++scores.AnyPositionScore;
+                        credited[BoxIndex(line, j)] = true;
                     }
                     CreditedGrid.At(line, j) = answer;
                 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/TestLayout.h"
 #include "core/Word10.h"
 
 #include <array>
@@ -30,5 +31,14 @@ struct ScoreSet {
 // Scores normalised answers against the key. Only boxes 1 to SetSizeTable of
 // each key line are read. Cannot fail.
 ScoreSet ComputeScores(const WordGrid& AnswerGrid, const WordGrid& KeyGrid);
+
+// Which boxes the any-position count credited, at BoxIndex(line, box): each
+// of them added 1 to AnyPositionScore, and no other box added anything.
+using CreditedBoxes = std::array<bool, BoxTotal>;
+
+// The same scores, and in credited which boxes the any-position count
+// credited (every element is overwritten).
+ScoreSet ComputeScores(const WordGrid& AnswerGrid, const WordGrid& KeyGrid,
+                       CreditedBoxes& credited);
 
 }  // namespace woordreeks

@@ -15,7 +15,8 @@ packages=(
 )
 if [ "${1:-}" != "--run" ]; then
   packages+=(libgtest-dev clang-format python3 xdotool imagemagick dpkg-dev desktop-file-utils)
-  # The README's recipes for reading ketres.txt, each run by a test.
+  # The README's recipes for reading ketres.txt and woordreeks-export's
+  # tables, each run by a test.
   packages+=(python3-pandas r-base-core libreoffice-calc-nogui)
 fi
 

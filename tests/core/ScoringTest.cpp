@@ -4,12 +4,14 @@
 #include "core/Answers.h"
 #include "core/TestLayout.h"
 #include "core/Word10.h"
+#include "support/RandomGrids.h"
 #include "support/SheetData.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <ostream>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -160,6 +162,80 @@ TEST(ComputeScoresTest, UnusualKeyWordsOnAnOtherwiseCorrectSheet) {
         SheetTexts texts = PerfectSheet(words);
         texts[BoxIndex(row.line, row.box)] = std::string(row.typed);
         EXPECT_EQ(ComputeScores(FillAnswerGrid(texts), key), row.expected);
+    }
+}
+
+TEST(ComputeScoresTest, ReportsTheBoxesTheAnyPositionCountCredited) {
+    struct Row {
+        const char* name;
+        int line;
+        Boxes boxes;
+        std::vector<int> credited;  // boxes of the line
+    };
+    const Row rows[] = {
+        {"all three in place", 1, {"BOOM", "FIETS", "HUIS", "", "", ""}, {1, 2, 3}},
+        {"all three rotated", 1, {"HUIS", "BOOM", "FIETS", "", "", ""}, {1, 2, 3}},
+        {"third word in box 4", 1, {"BOOM", "FIETS", "", "HUIS", "", ""}, {1, 2, 4}},
+        {"same word twice: the first", 1, {"BOOM", "BOOM", "", "", "", ""}, {1}},
+        {"word in box 6 only", 1, {"", "", "", "", "", "BOOM"}, {6}},
+        {"a repeat between two words", 1, {"BOOM", "BOOM", "FIETS", "", "", ""}, {1, 3}},
+        {"whole line repeated beyond the set",
+         1,
+         {"BOOM", "FIETS", "HUIS", "BOOM", "FIETS", "HUIS"},
+         {1, 2, 3}},
+        {"no word", 1, {"KAT", "", "", "", "", ""}, {}},
+        {"the first empty box for an empty key word",
+         15,
+         {"PEN", "LAMP", "STOEL", "", "", ""},
+         {1, 2, 3, 4}},
+    };
+    WordGrid key = KeyGrid();
+    SetLine(key, 1, {"BOOM", "FIETS", "HUIS", "KAT", "KAT", "KAT"});  // boxes 4-6 are never read
+    SetLine(key, 15, {"PEN", "LAMP", "STOEL", "", "", ""});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        WordGrid answers;
+        // Every other line holds something that matches nothing.
+        for (int line = 1; line <= LineCount; ++line) {
+            SetLine(answers, line, {"X", "X", "X", "X", "X", "X"});
+        }
+        SetLine(answers, row.line, row.boxes);
+        CreditedBoxes credited;
+        credited.fill(true);  // every element is to be overwritten
+        const ScoreSet scores = ComputeScores(answers, key, credited);
+        CreditedBoxes expected{};
+        for (int box : row.credited) {
+            expected[BoxIndex(row.line, box)] = true;
+        }
+        EXPECT_EQ(credited, expected);
+        EXPECT_EQ(scores, ComputeScores(answers, key));
+    }
+}
+
+TEST(ComputeScoresTest, CreditedBoxesAddUpToTheAnyPositionScoreOnRandomSheets) {
+    std::mt19937 random(1789);
+    for (int n = 0; n < 2000; ++n) {
+        SCOPED_TRACE("sheet " + std::to_string(n));
+        const testing::GridPair grids = testing::RandomGrids(random);
+        CreditedBoxes credited;
+        const ScoreSet scores = ComputeScores(grids.AnswerGrid, grids.KeyGrid, credited);
+        EXPECT_EQ(scores, ComputeScores(grids.AnswerGrid, grids.KeyGrid));
+        std::int32_t count = 0;
+        for (std::size_t index = 0; index < credited.size(); ++index) {
+            if (!credited[index]) {
+                continue;
+            }
+            ++count;
+            // Only an answer that equals a key word of its line is credited.
+            const BoxPlace place = BoxAt(index);
+            bool matches = false;
+            for (int k = 1; k <= SetSizeTable[place.line]; ++k) {
+                matches = matches || grids.AnswerGrid.At(place.line, place.box) ==
+                                         grids.KeyGrid.At(place.line, k);
+            }
+            EXPECT_TRUE(matches) << "line " << place.line << " box " << place.box;
+        }
+        EXPECT_EQ(count, scores.AnyPositionScore);
     }
 }
 

@@ -73,10 +73,12 @@ done
 echo "== contents"
 # The files and links, without the folders.
 contents=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./|/|')
-for file in /usr/bin/woordreeks /usr/bin/woordreeks-check /usr/share/applications/woordreeks.desktop \
+for file in /usr/bin/woordreeks /usr/bin/woordreeks-check /usr/bin/woordreeks-export \
+    /usr/share/applications/woordreeks.desktop \
     /usr/share/icons/hicolor/scalable/apps/woordreeks.svg \
     /usr/share/metainfo/io.github.woordreeks.woordreeks.metainfo.xml \
     /usr/share/man/man1/woordreeks.1.gz /usr/share/man/man1/woordreeks-check.1.gz \
+    /usr/share/man/man1/woordreeks-export.1.gz \
     /usr/share/doc/woordreeks/copyright /usr/share/doc/woordreeks/changelog.Debian.gz \
     /usr/share/doc/woordreeks/examples/corword.txt /usr/share/doc/woordreeks/examples/ketres.txt \
     /usr/share/doc/woordreeks/examples/vketres.txt; do

@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "export/CommandLine.h"
+
+#include <charconv>
+#include <optional>
+#include <string_view>
+
+namespace woordreeks {
+namespace {
+
+constexpr const char* Help[] = {
+    "usage: woordreeks-export [--per-sheet [--tolerance N]] [-o FILE] ANTWOORD_FILE",
+    "Writes the typed words that ANTWOORD_FILE (antwoord.txt) keeps as a table:",
+    "UTF-8, comma-separated, a header row, CR LF line ends.",
+    "  (default)      one row per answer box, 90 rows per sheet",
+    "  --per-sheet    one row per sheet: the scores as saved, the scores recomputed",
+    "                 from the kept words and key, whether the two agree, and the",
+    "                 scores with spelling slips forgiven",
+    "  --tolerance N  for --per-sheet: an answer up to N edits (Damerau-Levenshtein:",
+    "                 a letter added, left out, changed, or two neighbours swapped)",
+    "                 from a key word counts as that word; default 1. At most one",
+    "                 edit per four letters of the key word: none for words of 1 to",
+    "                 3 letters (one letter turns KAT into KAP), at most one for 4",
+    "                 to 7 letters, two for 8 to 10. --tolerance 0 counts exact",
+    "                 matches only, as the program does",
+    "  -o FILE        write the table to FILE (replaced if it exists) instead of",
+    "                 standard output; never one of the program's own files",
+    "ANTWOORD_FILE is only read. A damaged line is named on standard error, with",
+    "its line and field, and left out; the other lines are exported.",
+    "Exit status: 0 every line exported, 1 some lines left out, 2 a wrong command",
+    "line or a file that could not be read or written.",
+};
+
+constexpr std::string_view ProgramFiles[] = {"antwoord.txt", "ketres.txt", "vketres.txt",
+                                             "corword.txt"};
+
+bool NamesProgramFile(std::string_view path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    for (std::string_view file : ProgramFiles) {
+        bool same = name.size() == file.size();
+        for (std::size_t i = 0; same && i < name.size(); ++i) {
+            char c = name[i];
+            if (c >= 'A' && c <= 'Z') {
+                c = static_cast<char>(c - 'A' + 'a');
+            }
+            same = c == file[i];
+        }
+        if (same) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<int> Tolerance(std::string_view text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || value < 0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    ExportCommand command;
+    bool perSheet = false;
+    bool toleranceGiven = false;
+    bool outputGiven = false;
+    std::vector<std::string> inputs;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+            inputs.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            return HelpRequest{};
+        }
+        if (arg == "--per-sheet") {
+            perSheet = true;
+            continue;
+        }
+        // An option with a value, as "--tolerance 2" or "--tolerance=2".
+        std::string name = arg;
+        std::optional<std::string> value;
+        if (const std::size_t equals = arg.find('='); arg.starts_with("--") && equals != arg.npos) {
+            name = arg.substr(0, equals);
+            value = arg.substr(equals + 1);
+        }
+        if (name != "--tolerance" && name != "-o" && name != "--output") {
+            return UsageError{"unknown option " + arg};
+        }
+        if (!value) {
+            if (i + 1 == args.size()) {
+                return UsageError{name + " needs a value"};
+            }
+            value = args[++i];
+        }
+        if (name == "--tolerance") {
+            const std::optional<int> tolerance = Tolerance(*value);
+            if (!tolerance) {
+                return UsageError{"--tolerance takes a whole number from 0 up, not '" + *value +
+                                  "'"};
+            }
+            if (toleranceGiven) {
+                return UsageError{"--tolerance is given twice"};
+            }
+            toleranceGiven = true;
+            command.options.tolerance = *tolerance;
+        } else {
+            if (outputGiven) {
+                return UsageError{"the output is given twice"};
+            }
+            if (value->empty()) {
+                return UsageError{name + " needs a file name"};
+            }
+            if (NamesProgramFile(*value)) {
+                return UsageError{"the table may not be written to " + *value +
+                                  ", a name of the program's own files"};
+            }
+            outputGiven = true;
+            command.output = *value;
+        }
+    }
+    if (toleranceGiven && !perSheet) {
+        return UsageError{"--tolerance is for the tolerant scores of --per-sheet"};
+    }
+    if (inputs.empty()) {
+        return UsageError{"no file to export is given"};
+    }
+    if (inputs.size() > 1) {
+        return UsageError{"one file at a time: " + inputs[0] + " and " + inputs[1]};
+    }
+    command.input = inputs[0];
+    command.options.table = perSheet ? TableKind::PerSheet : TableKind::Long;
+    return command;
+}
+
+std::span<const char* const> HelpLines() {
+    return Help;
+}
+
+}  // namespace woordreeks

@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "export/ExportTool.h"
+
+#include "export/CommandLine.h"
+#include "export/ExportTables.h"
+#include "export/StandardOutput.h"
+#include "platform/Console.h"
+#include "platform/Inspection.h"
+#include "platform/IoError.h"
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace woordreeks {
+namespace {
+
+constexpr int AllExported = 0;
+constexpr int SomeLeftOut = 1;
+constexpr int CouldNotRun = 2;
+
+void Error(std::string_view text) {
+    WriteLine(Stream::Err, "woordreeks-export: " + std::string(text));
+}
+
+// The file's bytes, or nothing after an error message. The open is the
+// inspection's: read access only, no lock, every sharing allowed.
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    try {
+        InspectedFile file(path);
+        if (file.Kind() == FileKind::Folder) {
+            Error("cannot read " + path + ": it is a folder");
+            return std::nullopt;
+        }
+        if (file.Kind() != FileKind::Regular) {
+            Error("cannot read " + path + ": it is not a regular file");
+            return std::nullopt;
+        }
+        std::string bytes;
+        std::array<char, 64 * 1024> block{};
+        for (std::size_t got; (got = file.ReadSome(block)) > 0;) {
+            bytes.append(block.data(), got);
+        }
+        return bytes;
+    } catch (const IoError& error) {
+        Error("cannot read " + path + ": " + error.what());
+        return std::nullopt;
+    }
+}
+
+std::filesystem::path Utf8Path(const std::string& path) {
+    return std::filesystem::path(
+        std::u8string(reinterpret_cast<const char8_t*>(path.data()), path.size()));
+}
+
+// Whether both paths lead to one existing file: by another name, a link, or
+// (on Windows) the name in other capitals.
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code missing;
+    return std::filesystem::equivalent(Utf8Path(a), Utf8Path(b), missing);
+}
+
+// Where the table goes: the output file, or standard output.
+class TableOutput {
+  public:
+    explicit TableOutput(const std::string& path) : path_(path) {
+        if (!path_.empty()) {
+            file_.open(Utf8Path(path_), std::ios::binary | std::ios::trunc);
+            ok_ = file_.is_open();
+        }
+    }
+
+    bool Opened() const { return ok_; }
+
+    void Write(std::string_view bytes) {
+        if (!ok_) {
+            return;
+        }
+        if (path_.empty()) {
+            ok_ = WriteStandardOutput(bytes);
+        } else {
+            ok_ = static_cast<bool>(
+                file_.write(bytes.data(), static_cast<std::streamsize>(bytes.size())));
+        }
+    }
+
+    // Whether every byte reached the file or standard output.
+    bool Finish() {
+        if (path_.empty()) {
+            return FlushStandardOutput() && ok_;
+        }
+        file_.close();
+        return ok_ && !file_.fail();
+    }
+
+  private:
+    std::string path_;
+    std::ofstream file_;
+    bool ok_ = true;
+};
+
+}  // namespace
+
+int RunExport(const std::vector<std::string>& args) {
+    const ParsedCommandLine parsed = ParseCommandLine(args);
+    if (std::holds_alternative<HelpRequest>(parsed)) {
+        for (const char* line : HelpLines()) {
+            WriteLine(Stream::Out, line);
+        }
+        return AllExported;
+    }
+    if (const UsageError* usage = std::get_if<UsageError>(&parsed)) {
+        Error(usage->what);
+        WriteLine(Stream::Err, HelpLines()[0]);
+        return CouldNotRun;
+    }
+    const ExportCommand& command = std::get<ExportCommand>(parsed);
+    const std::optional<std::string> bytes = ReadWholeFile(command.input);
+    if (!bytes) {
+        return CouldNotRun;
+    }
+    if (!command.output.empty() && SameFile(command.output, command.input)) {
+        Error("the table may not be written over " + command.input + ", the file it is made from");
+        return CouldNotRun;
+    }
+    TableOutput output(command.output);
+    if (!output.Opened()) {
+        Error("cannot write the table to " + command.output);
+        return CouldNotRun;
+    }
+    const ExportCounts counts =
+        ExportAnswerFile(*bytes, command.input, command.options,
+                         {[&](std::string_view table) { output.Write(table); },
+                          [](std::string_view message) { WriteLine(Stream::Err, message); }});
+    if (!output.Finish()) {
+        Error("the table could not be written whole to " +
+              (command.output.empty() ? std::string("standard output") : command.output));
+        return CouldNotRun;
+    }
+    return counts.skipped > 0 ? SomeLeftOut : AllExported;
+}
+
+}  // namespace woordreeks

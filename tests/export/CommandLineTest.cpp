@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "export/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace woordreeks {
+namespace {
+
+ExportCommand Command(std::string input, std::string output = "", TableKind table = TableKind::Long,
+                      int tolerance = 1) {
+    return {std::move(input), std::move(output), {table, tolerance}};
+}
+
+TEST(ParseCommandLineTest, ReadsWhatIsAskedFor) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> args;
+        ParsedCommandLine parsed;
+    };
+    const Row rows[] = {
+        {"the long table to standard output", {"antwoord.txt"}, Command("antwoord.txt")},
+        {"to a file", {"-o", "long.csv", "antwoord.txt"}, Command("antwoord.txt", "long.csv")},
+        {"--output=",
+         {"antwoord.txt", "--output=lab/long.csv"},
+         Command("antwoord.txt", "lab/long.csv")},
+        {"per sheet", {"--per-sheet", "a.txt"}, Command("a.txt", "", TableKind::PerSheet)},
+        {"per sheet at tolerance 0",
+         {"a.txt", "--per-sheet", "--tolerance", "0"},
+         Command("a.txt", "", TableKind::PerSheet, 0)},
+        {"--tolerance=",
+         {"--tolerance=3", "--per-sheet", "a.txt"},
+         Command("a.txt", "", TableKind::PerSheet, 3)},
+        {"a name that begins with a dash, after --",
+         {"--", "-antwoord.txt"},
+         Command("-antwoord.txt")},
+        {"help", {"--help"}, HelpRequest{}},
+        {"help among other arguments", {"a.txt", "-h"}, HelpRequest{}},
+        {"nothing", {}, UsageError{"no file to export is given"}},
+        {"two files", {"a.txt", "b.txt"}, UsageError{"one file at a time: a.txt and b.txt"}},
+        {"an unknown option", {"--long", "a.txt"}, UsageError{"unknown option --long"}},
+        {"an option without its value", {"a.txt", "-o"}, UsageError{"-o needs a value"}},
+        {"a tolerance that is no number",
+         {"--per-sheet", "--tolerance", "one", "a.txt"},
+         UsageError{"--tolerance takes a whole number from 0 up, not 'one'"}},
+        {"a negative tolerance",
+         {"--per-sheet", "--tolerance=-1", "a.txt"},
+         UsageError{"--tolerance takes a whole number from 0 up, not '-1'"}},
+        {"a tolerance without --per-sheet",
+         {"--tolerance", "2", "a.txt"},
+         UsageError{"--tolerance is for the tolerant scores of --per-sheet"}},
+        {"two outputs",
+         {"-o", "a.csv", "-o", "b.csv", "a.txt"},
+         UsageError{"the output is given twice"}},
+        {"an empty output name", {"--output=", "a.txt"}, UsageError{"--output needs a file name"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(ParseCommandLine(row.args), row.parsed);
+    }
+}
+
+TEST(ParseCommandLineTest, NeverWritesOverTheProgramsOwnFiles) {
+    for (const char* output : {"antwoord.txt", "lab/ANTWOORD.TXT", "lab\\Ketres.txt",
+                               "/home/lab/vketres.txt", "corword.txt"}) {
+        SCOPED_TRACE(output);
+        const ParsedCommandLine parsed = ParseCommandLine({"-o", output, "sheets.txt"});
+        const UsageError* error = std::get_if<UsageError>(&parsed);
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->what, std::string("the table may not be written to ") + output +
+                                   ", a name of the program's own files");
+    }
+    EXPECT_TRUE(
+        std::holds_alternative<ExportCommand>(ParseCommandLine({"-o", "antwoord.csv", "a.txt"})));
+}
+
+}  // namespace
+}  // namespace woordreeks

@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs a part of the README's guide to woordreeks-export, copied out of the
+# README as it stands, on an antwoord.txt written by the save's own line
+# writer, and compares what comes out with what must:
+#
+#   readme_export_test.sh WHAT WRITE_ANSWER_FILE WOORDREEKS_EXPORT README.md
+#
+# WHAT is "examples" (every "<!-- example: export-... -->" block: its "$"
+# line is run, and the lines after it must be its output) or the name in a
+# "<!-- recipe: export-NAME -->" marker: r-serial-position,
+# pandas-serial-position, r-rescore or pandas-rescore. A recipe reads
+# long.csv, made by the tool from antwoord.txt, and prints its result. The
+# re-scoring recipes must give what the program itself computes from the
+# same sheets saved against the corrected key.
+#
+# A missing tool skips the test (exit status 77) with a loud message, but
+# fails it where CI is set: scripts/install-deps.sh installs every tool.
+set -euo pipefail
+usage="usage: readme_export_test.sh WHAT WRITE_ANSWER_FILE WOORDREEKS_EXPORT README.md"
+what=${1:?$usage}
+writer=${2:?$usage}
+tool=${3:?$usage}
+readme=${4:?$usage}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/woordreeks-export-recipe.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+export LC_ALL=C.UTF-8
+
+missing() {
+    local message="SKIPPED readme_export $what: $1 is not installed (scripts/install-deps.sh installs it)"
+    if [ "${CI:-}" = true ]; then
+        echo "FAILED: $message" >&2
+        exit 1
+    fi
+    printf '\n!!!!!!!!!!\n!!! %s\n!!!!!!!!!!\n\n' "$message" >&2
+    exit 77
+}
+
+# The first code block after the marker line, as a reader would copy it.
+block_after() {
+    awk -v marker="$1" '
+        $0 == marker { found = 1; next }
+        found && !inside && /^```/ { inside = 1; next }
+        inside && /^```/ { exit }
+        inside { print }' "$readme"
+}
+
+"$writer" "$work"
+# The tool as the README calls it.
+mkdir "$work/bin"
+ln -s "$(cd "$(dirname "$tool")" && pwd)/$(basename "$tool")" "$work/bin/woordreeks-export"
+export PATH="$work/bin:$PATH"
+(cd "$work" && woordreeks-export -o long.csv antwoord.txt)
+
+if [ "$what" = examples ]; then
+    mapfile -t markers < <(grep -x '<!-- example: export-[a-z-]* -->' "$readme")
+    if ((${#markers[@]} < 2)); then
+        echo "fewer than two export examples in $readme" >&2
+        exit 1
+    fi
+    failed=0
+    for marker in "${markers[@]}"; do
+        block_after "$marker" >"$work/example"
+        command=$(head -n 1 "$work/example")
+        if [[ $command != '$ woordreeks-export '* ]]; then
+            echo "$marker: the block does not begin with a \$ woordreeks-export line" >&2
+            failed=1
+            continue
+        fi
+        tail -n +2 "$work/example" >"$work/expected"
+        (cd "$work" && bash -c "${command#\$ }") | tr -d '\r' >"$work/got"
+        if ! diff -u "$work/expected" "$work/got"; then
+            echo "$marker: the README shows other output than the tool gives (above)" >&2
+            failed=1
+        fi
+    done
+    ((failed == 0)) || exit 1
+    echo "the README's ${#markers[@]} export examples are what the tool prints"
+    exit 0
+fi
+
+case $what in
+r-*)
+    command -v Rscript >/dev/null || missing "R (r-base-core)"
+    run=(Rscript recipe)
+    ;;
+pandas-*)
+    # Debian's pandas is for Debian's Python, which need not come first in PATH.
+    run=()
+    for candidate in python3 /usr/bin/python3; do
+        if command -v "$candidate" >/dev/null && "$candidate" -c 'import pandas' 2>/dev/null; then
+            run=("$candidate" recipe)
+            break
+        fi
+    done
+    ((${#run[@]})) || missing "pandas (python3-pandas)"
+    ;;
+*)
+    echo "unknown part $what" >&2
+    exit 2
+    ;;
+esac
+
+block_after "<!-- recipe: export-$what -->" >"$work/recipe"
+if [ ! -s "$work/recipe" ]; then
+    echo "no code block after <!-- recipe: export-$what --> in $readme" >&2
+    exit 1
+fi
+(cd "$work" && "${run[@]}") | tr -d '\r' >"$work/got"
+
+case $what in
+*-serial-position)
+    # Right-position recall by serial position over the four sheets: 60
+    # series have a first and a second word, 48 a third, 36 a fourth, 24 a
+    # fifth and 12 a sixth. The first sheet recalls all, the second the first
+    # two of each series, the third all but the last of each in its place,
+    # the fourth nothing; the key's typo costs the second position three.
+    cat >"$work/expected" <<'EXPECTED'
+1 0.750
+2 0.650
+3 0.438
+4 0.417
+5 0.375
+6 0.500
+EXPECTED
+    ;;
+*-rescore)
+    # The scores the program computes from the sheets saved against the
+    # corrected key; they differ from the ones saved against the typo.
+    (cd "$work" && woordreeks-export --per-sheet --tolerance 0 -o corrected.csv antwoord-corrected.txt &&
+        woordreeks-export --per-sheet --tolerance 0 -o saved.csv antwoord.txt)
+    scores_of() {
+        python3 - "$1" <<'PYTHON'
+import csv, sys
+names = ["AnyPositionScore", "RightPositionScore", "SpanScore",
+         "SpanScoreBlock1", "SpanScoreBlock2", "SpanScoreBlock3"]
+with open(sys.argv[1], newline="", encoding="utf-8") as table:
+    rows = list(csv.DictReader(table))
+print(",".join(["source_line"] + names))
+for row in rows:
+    print(",".join([row["source_line"]] + [row["recomputed_" + name] for name in names]))
+PYTHON
+    }
+    scores_of "$work/corrected.csv" >"$work/expected"
+    scores_of "$work/saved.csv" >"$work/uncorrected"
+    if cmp -s "$work/expected" "$work/uncorrected"; then
+        echo "the correction changes no score: the test shows nothing" >&2
+        exit 1
+    fi
+    ;;
+esac
+
+if ! diff -u "$work/expected" "$work/got"; then
+    echo "the README's $what recipe gives other results than it must (above)" >&2
+    exit 1
+fi
+echo "the README's $what recipe reads the export right"
