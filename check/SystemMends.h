@@ -18,7 +18,13 @@ std::string MendWritable(const std::string& name);
 // A way to save a key kept as UTF-8 as Windows-1252, without a byte-order mark.
 std::string MendRecodeKey();
 
-// A way to end the last line of the results table with a line break.
-std::string MendLineBreak();
+// A way to save a participant record kept as UTF-16 as Windows-1252.
+std::string MendRecodeRecord();
+
+// A way to end the last line of name with a line break.
+std::string MendLineBreak(const std::string& name);
+
+// How to delete the lock file lockName that a spreadsheet left in the folder.
+std::string MendRemoveLockFile(const std::string& lockName);
 
 }  // namespace woordreeks

@@ -22,9 +22,18 @@ std::string MendRecodeKey() {
     return "open it in Notepad, choose File, Save As, Encoding ANSI, and save it as corword.txt";
 }
 
-std::string MendLineBreak() {
+std::string MendRecodeRecord() {
+    return "open it in Notepad, choose File, Save As, Encoding ANSI, and save it as vketres.txt";
+}
+
+std::string MendLineBreak(const std::string& name) {
     // cmd's "echo." writes an empty line, which is just CR LF.
-    return "type echo.>> ketres.txt in a Command Prompt in the folder";
+    return "type echo.>> " + name + " in a Command Prompt in the folder";
+}
+
+std::string MendRemoveLockFile(const std::string& lockName) {
+    // /a: whatever the file's attributes, hidden ones included.
+    return "type del /a \"" + lockName + "\" in a Command Prompt in the folder";
 }
 
 }  // namespace woordreeks

@@ -73,10 +73,38 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
          "many as an answer box takes. To mend: nothing to do if that is meant; otherwise check "
          "the line"},
         {"key word with bytes no character stands for", keyWith({{9, "\t\x81\x8Dx"}}),
-         K::KeyWordNotInCapitals,
-         "corword.txt line 9: error: key word 9 (series 3, word 4) '<09><81><8D>x' holds small "
-         "letters; answers are compared in capitals and without blanks, so it can never be "
-         "matched. To mend: write it as '<09><81><8D>X'"},
+         K::KeyWordUntypeable,
+         "corword.txt line 9: error: key word 9 (series 3, word 4) '<09><81><8D>x' holds a tab "
+         "(<09>), which no one can type into an answer box, so it can never be matched. To mend: "
+         "write it as 'X'"},
+        {"key word with a byte Windows-1252 leaves unassigned", keyWith({{9, "HO\x8DND"}}),
+         K::KeyWordUntypeable,
+         "corword.txt line 9: error: key word 9 (series 3, word 4) 'HO<8D>ND' holds a byte that "
+         "Windows-1252 leaves unassigned (<8D>), which no one can type into an answer box, so it "
+         "can never be matched. To mend: write it as 'HOND'"},
+        {"key word of a Ctrl-Z alone", keyWith({{60, "\x1A"}}), K::KeyWordUntypeable,
+         "corword.txt line 60: error: key word 60 (series 15, word 4) '<1A>' holds a Ctrl-Z "
+         "(<1A>), which no one can type into an answer box, so it can never be matched. To mend: "
+         "write the word that was shown there"},
+        {"key word with a non-breaking space", keyWith({{2, "hond\xA0"}}),
+         K::KeyWordNonBreakingSpace,
+         "corword.txt line 2: error: key word 2 (series 1, word 2) 'hond\xC2\xA0' holds a "
+         "non-breaking space (<A0>), which looks like a blank: a participant types a blank for "
+         "it, and answers are compared without blanks, so it can never be matched. To mend: "
+         "write it as 'HOND'"},
+        {"key word from a spreadsheet, in quotes", keyWith({{4, "\"VERJAARDAGEN\";;"}}),
+         K::KeyWordSpreadsheetMark,
+         "corword.txt line 4: error: key word 4 (series 2, word 1) '\"VERJAARDA' holds a double "
+         "quote, as a spreadsheet puts around a text when it saves as text: a participant types "
+         "the word without it, so it can never be matched. To mend: write it as 'VERJAARDAGEN', "
+         "one word per line and nothing else (in a spreadsheet: one column, saved as text "
+         "without quotes)"},
+        {"key word from a spreadsheet, with a semicolon", keyWith({{4, "kat;"}}),
+         K::KeyWordSpreadsheetMark,
+         "corword.txt line 4: error: key word 4 (series 2, word 1) 'kat;' holds a semicolon, as "
+         "a spreadsheet puts between columns when it saves as text: a participant types the "
+         "word without it, so it can never be matched. To mend: write it as 'KAT', one word per "
+         "line and nothing else (in a spreadsheet: one column, saved as text without quotes)"},
         {"eleven empty key words", keyWith([] {
              std::map<int, std::string> empty;
              for (int line = 1; line <= 11; ++line) {

@@ -190,7 +190,7 @@ TEST(WindowsFolderCheckTest, MendsNameWindowsSteps) {
          "Encoding ANSI", K::KeyWordUtf8},
         {"table's last line without a line break",
          [](const TempDir& d) {
-             d.Write("ketres.txt", TableLine + TableLine.substr(0, TableLine.size() - 2));
+             d.Write("ketres.txt", TableLine + NextTableLine.substr(0, NextTableLine.size() - 2));
          },
          "echo.>> ketres.txt", K::TableLastLineUnended},
     };
