@@ -72,7 +72,7 @@ void CheckByteOrderMark(KeyLines& key, KeyWordList& words, Findings& out) {
         return;
     }
     out.Add(FindingKind::KeyByteOrderMark, AnswerKeyFile().name, 1,
-            {{"recodeMend", MendRecodeKey()}});
+            {{"recodeMend", MendRecodeKey("UTF-8")}});
     KeyLines::Line& first = key.lines[0];
     first.head.erase(0, ByteOrderMark.size());
     first.length -= static_cast<std::int64_t>(ByteOrderMark.size());
@@ -173,7 +173,7 @@ void KeyWordChecks::Check(int index, const Word10& word, const KeyLines::Line& l
         if (utf8_.ListNext()) {
             utf8_.Add(
                 FindingKind::KeyWordUtf8, index,
-                {{"place", place}, {"word", Shown(word.view())}, {"recodeMend", MendRecodeKey()}});
+                {{"place", place}, {"word", Shown(word.view())}, {"recodeMend", MendRecodeKey("UTF-8")}});
         }
         return;
     }
@@ -292,6 +292,13 @@ void CheckKeyFile(const std::string& folder, Findings& out) {
         {
             BufferedReader bytes(*file);
             key = ScanKeyLines(bytes);
+        }
+        // Every other byte a NUL: nothing of its lines is what it seems.
+        if (!key.lines.empty() && (key.lines[0].head.starts_with("\xFF\xFE") ||
+                                   key.lines[0].head.starts_with("\xFE\xFF"))) {
+            out.Add(FindingKind::KeyUtf16, keyFile.name, NoLine,
+                    {{"recodeMend", MendRecodeKey("UTF-16")}});
+            return;
         }
         CheckLineCount(key, out);
         CheckByteOrderMark(key, words, out);

@@ -15,8 +15,9 @@ std::string MendRights(const std::string& name, bool andWrite);
 // How to make name writable when it may only be read.
 std::string MendWritable(const std::string& name);
 
-// A way to save a key kept as UTF-8 as Windows-1252, without a byte-order mark.
-std::string MendRecodeKey();
+// A way to save a key kept in encoding (UTF-8 or UTF-16) as Windows-1252,
+// without a byte-order mark.
+std::string MendRecodeKey(const std::string& encoding);
 
 // A way to save a participant record kept as UTF-16 as Windows-1252.
 std::string MendRecodeRecord();

@@ -13,8 +13,8 @@ std::string MendWritable(const std::string& name) {
            " (or move the folder off a read-only disk)";
 }
 
-std::string MendRecodeKey() {
-    return "iconv -f UTF-8 -t WINDOWS-1252 key-utf8.txt > corword.txt";
+std::string MendRecodeKey(const std::string& encoding) {
+    return "iconv -f " + encoding + " -t WINDOWS-1252 key.txt > corword.txt";
 }
 
 std::string MendRecodeRecord() {

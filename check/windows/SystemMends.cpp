@@ -16,7 +16,7 @@ std::string MendWritable(const std::string& name) {
            "to write it, or move the folder off a write-protected disk)";
 }
 
-std::string MendRecodeKey() {
+std::string MendRecodeKey(const std::string&) {
     // Notepad's "ANSI" is the system's code page, Windows-1252 where Dutch or
     // English is the system's language.
     return "open it in Notepad, choose File, Save As, Encoding ANSI, and save it as corword.txt";

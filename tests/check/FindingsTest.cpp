@@ -27,6 +27,18 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
     const std::string oddMend =
         "check this line in a spreadsheet: a record with an item more or less, or a comma inside "
         "an item, shifts the columns";
+#ifdef _WIN32
+    const std::string removeLockFile =
+        "type del /a \".~lock.ketres.txt#\" in a Command Prompt in the folder";
+#else
+    const std::string removeLockFile = "rm '.~lock.ketres.txt#' in the folder";
+#endif
+    const std::string closeSpreadsheet =
+        "close the file in the spreadsheet without saving it there (its save would write its own "
+        "copy over the file, without the lines added since it opened it). If no spreadsheet has "
+        "it open, the lock file was left behind by one that crashed or by a computer switched "
+        "off with the file open: delete it, " +
+        removeLockFile;
     // Writes the standard key with the given file lines replaced.
     auto keyWith = [](const std::map<int, std::string>& replaced) {
         return [replaced](const TempDir& d) {
@@ -151,6 +163,32 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
          K::TableFieldCount,
          "ketres.txt line 2: warning: this line is empty, while 2 other lines have 10. To mend: " +
              oddMend},
+        {"table open in LibreOffice",
+         [](const TempDir& d) {
+             d.Write(".~lock.ketres.txt#",
+                     ",lab,pc7,16.12.2024 10:02,file:///home/lab/.config/libreoffice/4;");
+         },
+         K::HeldBySpreadsheet,
+         "ketres.txt: error: is open in a spreadsheet: LibreOffice's lock file .~lock.ketres.txt# "
+         "is beside it (made by lab on pc7, 16.12.2024 10:02), so the save would fail with "
+         "\"I/O error 32.\" To mend: " +
+             closeSpreadsheet},
+        {"the lock file names the user's full name first, escapes and all",
+         [](const TempDir& d) {
+             d.Write(".~lock.ketres.txt#",
+                     "Jan\\, de Vries,jan,pc\x01"
+                     "7,16.12.2024 10:02,x;");
+         },
+         K::HeldBySpreadsheet,
+         "ketres.txt: error: is open in a spreadsheet: LibreOffice's lock file .~lock.ketres.txt# "
+         "is beside it (made by Jan, de Vries on pc?7, 16.12.2024 10:02), so the save would fail "
+         "with \"I/O error 32.\" To mend: " +
+             closeSpreadsheet},
+        {"a lock file that says nothing",
+         [](const TempDir& d) { d.Write(".~lock.ketres.txt#", ""); }, K::HeldBySpreadsheet,
+         "ketres.txt: error: is open in a spreadsheet: LibreOffice's lock file .~lock.ketres.txt# "
+         "is beside it, so the save would fail with \"I/O error 32.\" To mend: " +
+             closeSpreadsheet},
         {"table missing", [](const TempDir& d) { std::filesystem::remove(d.File("ketres.txt")); },
          K::FileMissing,
          "ketres.txt: error: is missing, so the save would stop with \"File not found.\" To mend: "

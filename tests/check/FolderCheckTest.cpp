@@ -188,7 +188,17 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
              return ten;
          }()},
 
+        {"the key open in a spreadsheet",
+         [](const TempDir& d) { d.Write(".~lock.corword.txt#", ",,pc7,16.12.2024 10:02,x;"); },
+         {{"corword.txt", NoLine, E, K::HeldBySpreadsheet}}},
+        {"a lock file of another name is no hold",
+         [](const TempDir& d) { d.Write(".~lock.ketres.ods#", ",,pc7,16.12.2024 10:02,x;"); },
+         {}},
+
         // The participant record file.
+        {"record open in a spreadsheet",
+         [](const TempDir& d) { d.Write(".~lock.vketres.txt#", ""); },
+         {{"vketres.txt", NoLine, E, K::HeldBySpreadsheet}}},
         {"record missing",
          [](const TempDir& d) { fs::remove(d.File("vketres.txt")); },
          {{"vketres.txt", NoLine, E, K::FileMissing}}},
@@ -266,6 +276,15 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
          },
          {{"ketres.txt", NoLine, E, K::IsAFolder}}},
         {"table empty", [](const TempDir& d) { d.Write("ketres.txt", ""); }, {}},
+        {"table open in a spreadsheet",
+         [](const TempDir& d) { d.Write(".~lock.ketres.txt#", ",,pc7,16.12.2024 10:02,x;"); },
+         {{"ketres.txt", NoLine, E, K::HeldBySpreadsheet}}},
+        {"the lock file of a missing table: the save stops at the missing file",
+         [](const TempDir& d) {
+             fs::remove(d.File("ketres.txt"));
+             d.Write(".~lock.ketres.txt#", "");
+         },
+         {{"ketres.txt", NoLine, E, K::FileMissing}}},
         {"table's last line without a line break",
          [&](const TempDir& d) {
              d.Write("ketres.txt", TableLine + NextTableLine.substr(0, NextTableLine.size() - 2));
