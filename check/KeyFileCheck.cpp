@@ -171,9 +171,10 @@ void KeyWordChecks::Check(int index, const Word10& word, const KeyLines::Line& l
     }
     if (HasUtf8Sequence(line.head, MaxWordLength)) {
         if (utf8_.ListNext()) {
-            utf8_.Add(
-                FindingKind::KeyWordUtf8, index,
-                {{"place", place}, {"word", Shown(word.view())}, {"recodeMend", MendRecodeKey("UTF-8")}});
+            utf8_.Add(FindingKind::KeyWordUtf8, index,
+                      {{"place", place},
+                       {"word", Shown(word.view())},
+                       {"recodeMend", MendRecodeKey("UTF-8")}});
         }
         return;
     }

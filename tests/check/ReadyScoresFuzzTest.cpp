@@ -310,8 +310,7 @@ std::string WhyNoFault(const Finding& finding, const Oracle& oracle, std::string
             return oracle.lines.size() < KeyWordCount ? "" : "the key has 60 lines";
         case FindingKind::KeyWordsAfterKey:
             for (std::size_t n = KeyWordCount; n < oracle.lines.size(); ++n) {
-                if (oracle.lines[n].find_first_not_of(" \t\x1A") !=
-                    std::string::npos) {
+                if (oracle.lines[n].find_first_not_of(" \t\x1A") != std::string::npos) {
                     return "";
                 }
             }
