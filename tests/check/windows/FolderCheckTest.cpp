@@ -193,6 +193,15 @@ TEST(WindowsFolderCheckTest, MendsNameWindowsSteps) {
              d.Write("ketres.txt", TableLine + NextTableLine.substr(0, NextTableLine.size() - 2));
          },
          "echo.>> ketres.txt", K::TableLastLineUnended},
+        {"record's last line without a line break",
+         [](const TempDir& d) { d.Write("vketres.txt", Record.substr(0, Record.size() - 2)); },
+         "echo.>> vketres.txt", K::RecordLastLineUnended},
+        {"record saved as Unicode",
+         [](const TempDir& d) { d.Write("vketres.txt", std::string("\xFF\xFEP\0\r\0\n\0", 8)); },
+         "Encoding ANSI", K::RecordUtf16},
+        {"a spreadsheet's lock file left behind",
+         [](const TempDir& d) { d.Write(".~lock.ketres.txt#", ",,pc7,16.12.2024 10:02,x;"); },
+         "del /a \".~lock.ketres.txt#\"", K::HeldBySpreadsheet},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
