@@ -4,13 +4,54 @@
 # with the address and undefined-behaviour sanitizers, and a Release build,
 # whose optimiser warns of things the others do not. Exits non-zero on any
 # failure.
+#
+# The Windows suite (scripts/test-windows.sh) runs in every run: when no
+# valid Qt for Windows is there, scripts/build-qt-windows.sh restores it from
+# an archive, or builds it (about 35 minutes on 2 cores). Only
+# WOORDREEKS_SKIP_WINDOWS=1 leaves it out, and says so.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+case ${1:-} in
+"") ;;
+-h | --help)
+    cat <<'EOF'
+Usage: ./test.sh
+
+Installs what is missing, builds, and runs every test, the Windows suite under
+Wine included. Variables:
+
+  WOORDREEKS_QT_ARCHIVE=FILE   restore the Qt for Windows from this archive
+                               (a tar.xz of the cache folder) when the cache
+                               is missing or not valid, instead of building it
+                               from source (about 35 minutes on 2 cores)
+  WOORDREEKS_QT_CACHE=DIR      the Qt for Windows
+                               (default /var/cache/woordreeks/qt-6.4.2-mingw64)
+  WOORDREEKS_SKIP_WINDOWS=1    leave the Windows suite out (said at the end)
+EOF
+    exit 0
+    ;;
+*)
+    echo "test.sh takes no arguments (--help names its variables)" >&2
+    exit 2
+    ;;
+esac
+case ${WOORDREEKS_SKIP_WINDOWS:-0} in
+0 | 1) ;;
+*)
+    echo "test.sh: WOORDREEKS_SKIP_WINDOWS is \"$WOORDREEKS_SKIP_WINDOWS\": set it to 1 to skip the" \
+        "Windows suite, or leave it unset" >&2
+    exit 2
+    ;;
+esac
 
 ./scripts/install-deps.sh
 
 echo "== format check"
 git ls-files -- '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
+
+echo "== tests of the scripts"
+tests/scripts/build_qt_windows_test.sh
 
 jobs=$(nproc)
 
@@ -37,11 +78,20 @@ echo "== Debian package (scripts/package-deb.sh, then tests/package/check-deb.sh
 deb=$(./scripts/package-deb.sh | tail -n 1)
 tests/package/check-deb.sh "$deb"
 
-echo "== Windows tests under Wine (scripts/test-windows.sh)"
-qt_windows=${WOORDREEKS_QT_CACHE:-/var/cache/woordreeks/qt-6.4.2-mingw64}
-if [ -e "$qt_windows/.complete" ]; then
-    ./scripts/test-windows.sh
+skipped_windows() {
+    echo "!!! SKIPPED the Windows suite: WOORDREEKS_SKIP_WINDOWS=1 is set." \
+        "Nothing was tested under Wine; unset WOORDREEKS_SKIP_WINDOWS to run it."
+}
+if [ "${WOORDREEKS_SKIP_WINDOWS:-0}" = 1 ]; then
+    skipped_windows
 else
-    echo "SKIPPED the Windows tests: no Qt for Windows in $qt_windows" \
-        "(scripts/build-qt-windows.sh builds it once, in about 35 minutes on 2 cores)"
+    echo "== Qt for Windows (scripts/build-qt-windows.sh)"
+    ./scripts/build-qt-windows.sh
+    echo "== Windows tests under Wine (scripts/test-windows.sh)"
+    ./scripts/test-windows.sh
 fi
+
+if [ "${WOORDREEKS_SKIP_WINDOWS:-0}" = 1 ]; then
+    skipped_windows
+fi
+echo "test.sh: passed"

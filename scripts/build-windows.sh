@@ -8,7 +8,7 @@
 #                                      Installer package
 #                                      dist/Woordreeks-<version>-x64.msi
 #                                      (scripts/build-msi.sh)
-#   scripts/build-windows.sh --probe   dist/Woordreeks-probe-windows-x64.zip,
+#   scripts/build-windows.sh --probe   dist/Woordreeks-probe-<version>-windows-x64.zip,
 #                                      the font probe of scripts/windows-smoke
 #                                      packed the same way (proves the Qt and
 #                                      the packing before the program builds)
@@ -35,6 +35,7 @@ for p in zip g++-mingw-w64-x86-64-posix wine64; do
     fi
 done
 
+version=$(scripts/project-version.sh)
 if [ "${1:-}" = --probe ]; then
     source_dir=scripts/windows-smoke
     build_dir=build-windows-probe
@@ -57,13 +58,9 @@ else
 fi
 echo "build-windows: built in $((SECONDS - started)) s"
 if [ "$source_dir" = . ]; then
-    # shellcheck source=scripts/project-version.sh
-    source scripts/project-version.sh
-    version=$(project_version "$build_dir")
     name=Woordreeks-$version-windows-x64
 else
-    # The probe is a project of its own, without the program's version.
-    name=Woordreeks-probe-windows-x64
+    name=Woordreeks-probe-$version-windows-x64
 fi
 
 stage=$build_dir/$name

@@ -15,11 +15,12 @@ packages=(
 )
 if [ "${1:-}" != "--run" ]; then
   packages+=(libgtest-dev clang-format python3 xdotool imagemagick dpkg-dev desktop-file-utils)
-  # A real spreadsheet that holds ketres.txt, for the save's and the check's
-  # test of it: LibreOffice Calc without a desktop, driven through UNO from
-  # Debian's own Python (about 300 MiB installed, 100 MiB to fetch). The
+  # The README's recipes for reading ketres.txt, each run by a test; and a
+  # real spreadsheet that holds ketres.txt, for the save's and the check's
+  # test of it: LibreOffice Calc without a desktop (about 300 MiB installed),
+  # driven through UNO from Debian's own Python (python3-uno, 0.5 MiB). The
   # desktop's Calc does as well, and the two replace each other.
-  packages+=("libreoffice-calc-nogui|libreoffice-calc" python3-uno)
+  packages+=(python3-pandas r-base-core "libreoffice-calc-nogui|libreoffice-calc" python3-uno)
 fi
 
 installed() {

@@ -1,30 +1,149 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package dist/woordreeks_<version>_amd64.deb: a release
-# build without the tests, in its own build folder, packed by CPack from
-# everything the project installs.
+# Builds the Debian package from the source package in debian/, with
+# dpkg-buildpackage, in a copy of the source tree (build-deb/), and puts the
+# binary package in dist/.
 #
-#   scripts/package-deb.sh    the build's output goes to stderr; stdout gets
-#                             only the package's path
+#   scripts/package-deb.sh             a local build: the version of
+#                                      debian/changelog with a suffix of the
+#                                      build's time, 1.0-1+dev20261217093000,
+#                                      so that each build replaces the one
+#                                      installed before
+#   scripts/package-deb.sh --release   exactly the version of debian/changelog
+#   scripts/package-deb.sh --check     also runs the tests in the package
+#                                      build (debian/rules runs them unless
+#                                      DEB_BUILD_OPTIONS has nocheck); left
+#                                      out by default, since ./test.sh has
+#                                      run them already, and they triple the
+#                                      build's time
+#
+# The build's output goes to stderr; stdout gets only the package's path.
+# WOORDREEKS_MAINTAINER="Name <address>" names the maintainer of the package
+# (default: the one in debian/control).
+#
+# Why the suffix: apt and dpkg tell packages apart by their version only, so a
+# package rebuilt with the version of the installed one is "already the newest
+# version" and is not installed. A release raises the Debian revision in a new
+# changelog entry (1.0-2); a build between releases sorts after the release it
+# was built from, and after every earlier build.
 set -euo pipefail
 exec 3>&1 1>&2
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-build_dir=${WOORDREEKS_DEB_BUILD_DIR:-build-deb}
 
-# dpkg-shlibdeps (dpkg-dev) reads the dependencies off the binaries.
-if ! dpkg-query -W -f='${Status}' dpkg-dev 2>/dev/null | grep -q 'install ok installed'; then
-    ./scripts/install-deps.sh
+release=0
+check=0
+for argument in "$@"; do
+    case $argument in
+        --release) release=1 ;;
+        --check) check=1 ;;
+        *)
+            echo "usage: scripts/package-deb.sh [--release] [--check]" >&2
+            exit 2
+            ;;
+    esac
+done
+build_options=${DEB_BUILD_OPTIONS:-}
+if ((!check)) && [[ " $build_options " != *" nocheck "* ]]; then
+    build_options="${build_options:+$build_options }nocheck"
 fi
 
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build_dir" -j "$(nproc)"
-mkdir -p dist
-(cd "$build_dir" && cpack -G DEB)
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
-deb=dist/woordreeks_${version}_amd64.deb
-[ -f "$deb" ] || {
-    echo "cpack made no $deb" >&2
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+apt_updated=0
+apt_install() {
+    if ((!apt_updated)); then
+        "${sudo_cmd[@]}" apt-get update -qq
+        apt_updated=1
+    fi
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "$@"
+}
+
+# The packaging tools, and what the package's own checks use.
+missing=()
+for p in debhelper dpkg-dev lintian appstream desktop-file-utils; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+if ((${#missing[@]})); then
+    echo "package-deb: installing ${missing[*]}"
+    apt_install "${missing[@]}"
+fi
+
+debian_version=$(scripts/project-version.sh --debian)
+upstream_version=$(scripts/project-version.sh)
+maintainer=${WOORDREEKS_MAINTAINER:-$(sed -n 's/^Maintainer: *//p' debian/control)}
+if ! [[ $maintainer =~ ^[^\<\>]+\ \<[^@\<\>\ ]+@[^@\<\>\ ]+\.[^@\<\>\ ]+\>$ ]]; then
+    echo "package-deb: the maintainer must read 'Name <user@host.domain>': '$maintainer'" >&2
+    exit 2
+fi
+
+# A copy of the tree as git knows it (changes not yet committed and new files
+# included), or as it stands outside git; dpkg-buildpackage writes its
+# results beside the source folder, and the copy keeps them out of the
+# repository.
+stage=$root/build-deb
+source_dir=$stage/woordreeks-$upstream_version
+rm -rf "$stage"
+mkdir -p "$source_dir"
+if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git -C "$root" ls-files -z --cached --others --exclude-standard |
+        (cd "$root" && xargs -0 -r sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh) |
+        tar -C "$root" --null -T - -cf - | tar -C "$source_dir" -xf -
+    commit=$(git -C "$root" rev-parse --short HEAD)
+    if [ -n "$(git -C "$root" status --porcelain)" ]; then commit+=" with changes not committed"; fi
+else
+    tar -C "$root" --exclude='./build*' --exclude=./dist -cf - . | tar -C "$source_dir" -xf -
+    commit="a tree outside git"
+fi
+
+awk -v maintainer="$maintainer" '/^Maintainer: / { $0 = "Maintainer: " maintainer } { print }' \
+    "$root/debian/control" >"$source_dir/debian/control"
+version=$debian_version
+if ((!release)); then
+    version=$debian_version+dev$(date -u +%Y%m%d%H%M%S)
+    {
+        printf 'woordreeks (%s) UNRELEASED; urgency=medium\n\n' "$version"
+        printf '  * Local build of %s from %s.\n\n' "$debian_version" "$commit"
+        printf ' -- %s  %s\n\n' "$maintainer" "$(date -R)"
+        cat "$root/debian/changelog"
+    } >"$source_dir/debian/changelog"
+    # With an entry above it, the first one is no longer the initial upload
+    # that lintian asks to close a bug, and its override would go unused.
+    awk 'BEGIN { RS = ""; ORS = "\n\n" } !/initial-upload-closes-no-bugs/' \
+        "$root/debian/woordreeks.lintian-overrides" >"$source_dir/debian/woordreeks.lintian-overrides"
+fi
+
+# The build dependencies of debian/control, when any is missing; those of
+# the tests only for a build that runs them.
+dpkg_profiles=()
+apt_profiles=()
+if [[ " $build_options " == *" nocheck "* ]]; then
+    dpkg_profiles=(-Pnocheck)
+    apt_profiles=(--build-profiles=nocheck)
+fi
+if ! (cd "$source_dir" && dpkg-checkbuilddeps "${dpkg_profiles[@]}") 2>/dev/null; then
+    echo "package-deb: installing the build dependencies"
+    if ((!apt_updated)); then
+        "${sudo_cmd[@]}" apt-get update -qq
+        apt_updated=1
+    fi
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get build-dep -y -qq \
+        "${apt_profiles[@]}" "$source_dir"
+fi
+
+started=$SECONDS
+(cd "$source_dir" && DEB_BUILD_OPTIONS=$build_options dpkg-buildpackage -us -uc -b "${dpkg_profiles[@]}" -j"$(nproc)")
+echo "package-deb: built in $((SECONDS - started)) s"
+
+arch=$(dpkg-architecture -qDEB_HOST_ARCH)
+built=$stage/woordreeks_${version}_${arch}.deb
+[ -f "$built" ] || {
+    echo "package-deb: dpkg-buildpackage made no $built" >&2
     exit 1
 }
-echo "$root/$deb" >&3
+mkdir -p dist
+rm -f dist/woordreeks_*.deb
+cp "$built" dist/
+echo "$root/dist/${built##*/}" >&3

@@ -1,15 +1,13 @@
+#!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The project's version for shell scripts, as CMake has it: PROJECT_VERSION
-# of the top-level project, which a configured build folder keeps in its
-# cache. Sourced (bash); defines a function and runs nothing itself.
+# Prints the project's version, read where CMake reads it (the first line of
+# debian/changelog, through cmake/ProjectVersion.cmake):
 #
-#   project_version BUILD_DIR   prints the version, or says why it cannot
-project_version() {
-    local version
-    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$1/CMakeCache.txt" 2>/dev/null)
-    if [ -z "$version" ]; then
-        echo "${0##*/}: no project version in $1/CMakeCache.txt (is the folder configured?)" >&2
-        return 1
-    fi
-    echo "$version"
-}
+#   scripts/project-version.sh            the program's version: 1.0
+#   scripts/project-version.sh --debian   the package's version: 1.0-1
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+if [ "${1:-}" = --debian ]; then
+    exec cmake -DDEBIAN=ON -P "$root/cmake/ProjectVersion.cmake"
+fi
+exec cmake -P "$root/cmake/ProjectVersion.cmake"

@@ -32,6 +32,11 @@ source scripts/wine-session.sh
 limit=${WOORDREEKS_WINE_TIMEOUT:-300}
 e2e_cases=()
 ws_install
+if [ -e "$ws_qt/bin" ]; then
+    ws_require_readable "$ws_qt/bin/Qt6Core.dll" "the Qt for Windows" \
+        "Give WOORDREEKS_QT_CACHE a folder that others may enter, or open that folder to them." ||
+        exit 1
+fi
 
 if (($# == 0)); then
     # The whole suite: every test program of the project, cross-built against
@@ -67,6 +72,14 @@ for p in "$@"; do programs+=("$(cd "$(dirname "$p")" && pwd)/$(basename "$p")");
 trap ws_stop EXIT
 trap 'exit 143' TERM INT HUP
 ws_start
+# The programs' user may not enter the clone: each program runs from a copy
+# of its folder in the scratch.
+declare -A given=()
+for i in "${!programs[@]}"; do
+    dir=$(dirname "${programs[i]}")
+    [ -n "${given[$dir]:-}" ] || given[$dir]=$(ws_give "$dir" "programs/${#given[@]}")
+    programs[i]=${given[$dir]}/$(basename "${programs[i]}")
+done
 
 failed=()
 for program in "${programs[@]}"; do

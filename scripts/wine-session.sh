@@ -8,12 +8,20 @@
 #   ws_start             xs_start + a fresh Wine prefix in a scratch folder;
 #                        sets ws_scratch
 #   ws_folder NAME       a folder in the scratch the programs may write
+#   ws_give DIR NAME     a copy of the program folder DIR in the scratch, which
+#                        the programs may read
+#   ws_can_read PATH     whether the programs' user may read PATH
+#   ws_require_readable PATH WHAT ADVICE
+#                        says which folder keeps that user from PATH, and what
+#                        to change, and fails, when it may not read PATH
 #   in_wine CMD...       runs CMD in the Wine environment
 #   ws_stop              ends Wine and the screen, removes the scratch
 #
 # As root Wine opens read-only files for writing, so as root the programs run
-# as the unprivileged user woordreeks-wine, made here if missing. Wine drops
-# every QT_* variable on the way in; it finds DLLs on WINEPATH.
+# as the unprivileged user woordreeks-wine, made here if missing. That user
+# may not enter a folder that only root may (root's home, any mktemp -d
+# folder): what it runs must lie elsewhere. Wine drops every QT_* variable on
+# the way in; it finds DLLs on WINEPATH.
 
 ws_qt=${WOORDREEKS_QT_CACHE:-/var/cache/woordreeks/qt-6.4.2-mingw64}
 ws_user=woordreeks-wine
@@ -37,16 +45,51 @@ ws_install() {
     fi
 }
 
-ws_start() {
-    if [ "$(id -u)" -eq 0 ]; then
+# The programs' user: woordreeks-wine as root, the caller otherwise.
+_ws_runner() {
+    if [ "$(id -u)" -eq 0 ] && ((${#ws_run_as[@]} == 0)); then
         id "$ws_user" >/dev/null 2>&1 ||
             useradd --system --user-group --no-create-home --home-dir /nonexistent \
                 --shell /usr/sbin/nologin "$ws_user"
         ws_run_as=(runuser -u "$ws_user" --)
     fi
+}
+
+ws_can_read() {
+    _ws_runner
+    if [ -d "$1" ]; then
+        "${ws_run_as[@]}" test -r "$1" -a -x "$1"
+    else
+        "${ws_run_as[@]}" test -r "$1"
+    fi
+}
+
+ws_require_readable() {
+    local path=$1 what=$2 advice=$3 folder=
+    ws_can_read "$path" && return 0
+    local closed=$path part
+    local -a parts
+    IFS=/ read -ra parts <<<"${path#/}"
+    unset 'parts[${#parts[@]}-1]'
+    for part in "${parts[@]}"; do
+        folder+=/$part
+        if ! "${ws_run_as[@]}" test -x "$folder"; then
+            closed=$folder
+            break
+        fi
+    done
+    echo "${0##*/}: $ws_user, the user that runs the Windows programs, may not read" \
+        "$what ($path): $closed is closed to it (mode $(stat -c %a "$closed"))." "$advice" >&2
+    return 1
+}
+
+ws_start() {
+    _ws_runner
     ws_scratch=$(mktemp -d "${TMPDIR:-/tmp}/woordreeks-wine.XXXXXX")
     chmod 755 "$ws_scratch"
     if ((${#ws_run_as[@]})); then chown "$ws_user:" "$ws_scratch"; fi
+    ws_require_readable "$ws_scratch" "its scratch folder" \
+        "Set TMPDIR to a folder that others may enter, such as /tmp." || return 1
     xs_start 1280x800 || return 1
     local started=$SECONDS
     in_wine wineboot --init >"$ws_scratch/wineboot.log" 2>&1 || {
@@ -60,6 +103,23 @@ ws_folder() {
     mkdir -p "$ws_scratch/$1"
     if ((${#ws_run_as[@]})); then chown "$ws_user:" "$ws_scratch/$1"; fi
     echo "$ws_scratch/$1"
+}
+
+# The copy holds what lies beside the program (the programs it starts, the
+# DLLs and the files it reads), not CMake's own folders.
+ws_give() {
+    local from=$1 to=$ws_scratch/$2 entry
+    mkdir -p "$to"
+    for entry in "$from"/*; do
+        [ -e "$entry" ] || continue
+        if [ -d "$entry" ]; then
+            case ${entry##*/} in CMakeFiles | *_autogen) continue ;; esac
+            [ ! -e "$entry/cmake_install.cmake" ] || continue
+        fi
+        cp -R "$entry" "$to/" || return 1
+    done
+    chmod -R a+rX "$to"
+    echo "$to"
 }
 
 # A clean environment: nothing of the caller's leaks in. No Mono or Gecko:

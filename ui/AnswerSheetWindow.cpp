@@ -184,10 +184,12 @@ void AnswerSheetWindow::SetUpWindow() {
 
 void AnswerSheetWindow::CreateBoxes() {
     for (int line = 1; line <= LineCount; ++line) {
-        MakeNumberLabel(answerPanel_, line);
+        QLabel* number = MakeNumberLabel(answerPanel_, line);
         for (int box = 1; box <= BoxCount; ++box) {
             boxes_[woordreeks::BoxIndex(line, box)] = MakeBox(answerPanel_, line, box);
         }
+        // Tells assistive technology which box the number labels.
+        number->setBuddy(boxes_[woordreeks::BoxIndex(line, 1)]);
     }
     for (QLineEdit* box : boxes_) {
         box->installEventFilter(this);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ControlTable.h"
 
+#include "ui/AccessibleRole.h"
 #include "ui/Fonts.h"
 
 #include <QColor>
@@ -116,6 +117,9 @@ void SetUpControl(QListWidget& list, const char* name, const ControlLook& look) 
 }
 
 void SetUpControl(QFrame& frame, const char* name, const ControlLook& look) {
+    // A group of controls, not a window of its own; set before the name,
+    // whose change makes Qt create the interface.
+    SetAccessibleRole(frame, QAccessible::Grouping);
     SetUpCommon(frame, name, look);
     frame.setFrameShape(QFrame::NoFrame);
     frame.setBackgroundRole(QPalette::Button);

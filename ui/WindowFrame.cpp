@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/WindowFrame.h"
 
+#include "ui/AccessibleRole.h"
+
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
@@ -11,6 +13,7 @@
 namespace woordreeks {
 
 void SetUpWindowFrame(QWidget& window, const QSize& restoredSize) {
+    SetAccessibleRole(window, QAccessible::Window);
     window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     window.setWindowTitle(QStringLiteral("Woorden ingeven"));
     QRect restored(QPoint(0, 0), restoredSize);

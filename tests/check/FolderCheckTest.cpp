@@ -352,7 +352,7 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
 TEST(FolderCheckTest, ExamplesFolderIsReady) {
     TempDir dir;
     for (const char* name : {"corword.txt", "vketres.txt", "ketres.txt"}) {
-        fs::copy_file(fs::path(EXAMPLES_FOLDER) / name, dir.File(name));
+        fs::copy_file(ExamplesFolder() / name, dir.File(name));
     }
     FolderReport report = CheckFolder(dir.path());
     EXPECT_TRUE(report.findings.empty()) << Describe(report);

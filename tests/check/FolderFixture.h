@@ -4,6 +4,7 @@
 #include "check/FolderCheck.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -47,5 +48,9 @@ struct CheckRun {
 // Runs woordreeks-check with args in workingFolder (the test's own when empty),
 // the way a lab runs it from a shell or a console. One source per system.
 CheckRun RunCheck(const std::vector<std::string>& args, const std::string& workingFolder = "");
+
+// The repository's example files, where this system's test program finds
+// them. One source per system, with RunCheck.
+std::filesystem::path ExamplesFolder();
 
 }  // namespace woordreeks::testing

@@ -74,7 +74,7 @@ TEST(InspectionFaultTest, AFailingCallIsAFindingOfItsFile) {
         // rights, then the program's own open as the probe.
         {"the probe for the program's share mode fails",
          {Call::Open, native::DeviceError, "ketres.txt", 2},
-         {{"ketres.txt", NoLine, E, FindingKind::CannotOpen}},
+         {{"ketres.txt", NoLine, E, FindingKind::ReadFailed}},
          deviceError},
 #else
         {"the question which lock would refuse the program fails",

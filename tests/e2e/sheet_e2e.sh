@@ -289,6 +289,10 @@ if [ -n "$session" ]; then
     [ -d "$ws_scratch/prefix" ] && [ -n "${DISPLAY:-}" ] || fail "no Wine session in $session on a screen"
 elif [ -n "$wine" ]; then
     ws_start >&2 || fail "no X server or no Wine prefix"
+    # Its user may not enter every folder (root's home, a mktemp -d one).
+    if ! ws_can_read "$program"; then
+        program=$(ws_give "$(dirname "$program")" program)/$(basename "$program")
+    fi
 else
     xs_start 1280x800 || fail "no X server"
 fi

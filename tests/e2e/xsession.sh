@@ -71,13 +71,21 @@ _xs_wm_running() {
 # number that way. A display counts as free when no server holds its lock
 # file, and the pick is serialised between our own scripts with flock until
 # the new server answers; Xvfb's own lock refuses a number taken meanwhile.
+# The flock file is the user's own: in /tmp, one user may not open another's
+# file (the sticky bit, and Linux's protected_regular), so a shared one
+# would lock out every user but the one who made it. Between users, Xvfb's
+# own lock is the guard.
 xs_start() {
-    local size=${1:-1280x800} n display lock
+    local size=${1:-1280x800} n display lock=
+    local lock_file=/tmp/woordreeks-xvfb.$EUID.lock
     xs_dir=$(mktemp -d "${TMPDIR:-/tmp}/woordreeks-x.XXXXXX")
     mkdir -m 700 "$xs_dir/runtime" "$xs_dir/config" "$xs_dir/cache"
-    exec {lock}>>/tmp/woordreeks-xvfb.lock
+    if ! exec {lock}>>"$lock_file"; then
+        xs_log "could not open $lock_file"
+        return 1
+    fi
     if ! flock -w 60 "$lock"; then
-        xs_log "could not take /tmp/woordreeks-xvfb.lock"
+        xs_log "could not take $lock_file"
         exec {lock}>&-
         return 1
     fi

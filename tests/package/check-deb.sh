@@ -1,10 +1,23 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Checks a built Debian package of the program: the files it must hold, the
-# Debian packages it depends on, that every binary in it finds its libraries
-# once unpacked, and that the unpacked program starts and shows its window.
+# Checks a built Debian package of the program, as root on a machine where it
+# may be installed and removed (./test.sh runs it):
+#
+#   - lintian -EvIL +pedantic finds nothing that debian/ does not override
+#     with a reason, and every override line has a comment above it;
+#   - the files it holds, its dependencies, its menu entry and its AppStream
+#     metainfo;
+#   - apt-get install ./PACKAGE installs it, and replaces an installed package
+#     of the version that debian/changelog names;
+#   - the installed program answers --version and shows its window under
+#     Xvfb;
+#   - apt-get remove, and apt-get purge of the package installed again, leave
+#     no file behind.
 #
 #   tests/package/check-deb.sh dist/woordreeks_<version>_amd64.deb
+#
+# An installed woordreeks is purged first: the check needs the system without
+# it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 deb=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -13,6 +26,11 @@ source "$root/tests/e2e/xsession.sh"
 # shellcheck source=tests/e2e/sheet_driver.sh
 source "$root/tests/e2e/sheet_driver.sh"
 
+if [ "$(id -u)" -ne 0 ]; then
+    echo "check-deb: installs and removes the package, so it runs as root" >&2
+    exit 1
+fi
+
 failures=0
 fail() {
     echo "check-deb: $*" >&2
@@ -20,6 +38,7 @@ fail() {
 }
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/woordreeks-deb.XXXXXX")
+chmod 755 "$scratch"
 cleanup() {
     sd_stop
     xs_stop
@@ -28,10 +47,37 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 143' TERM INT HUP
 
+apt() {
+    DEBIAN_FRONTEND=noninteractive apt-get -y -q "$@"
+}
+
+version=$(dpkg-deb -f "$deb" Version)
+upstream_version=$("$root/scripts/project-version.sh")
+release_version=$("$root/scripts/project-version.sh" --debian)
+
+echo "== lintian"
+# --fail-on: whatever it still reports, down to the pedantic notes, is a
+# fault; what debian/ accepts is overridden there, with its reason.
+if ! lintian -EvIL +pedantic --fail-on error,warning,info,pedantic "$deb"; then
+    fail "lintian reports what no override in debian/ explains (above)"
+fi
+for overrides in "$root"/debian/*lintian-overrides; do
+    [ -f "$overrides" ] || continue
+    awk -v file="${overrides#"$root"/}" '
+        /^[[:space:]]*$/ { comment = 0; next }
+        /^#/ { comment = 1; next }
+        !comment { print file ": no comment says why: " $0; bad = 1 }
+        END { exit bad }' "$overrides" >&2 || fail "overrides without a reason (above)"
+done
+
+echo "== contents"
 # The files and links, without the folders.
 contents=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./|/|')
 for file in /usr/bin/woordreeks /usr/bin/woordreeks-check /usr/share/applications/woordreeks.desktop \
     /usr/share/icons/hicolor/scalable/apps/woordreeks.svg \
+    /usr/share/metainfo/io.github.woordreeks.woordreeks.metainfo.xml \
+    /usr/share/man/man1/woordreeks.1.gz /usr/share/man/man1/woordreeks-check.1.gz \
+    /usr/share/doc/woordreeks/copyright /usr/share/doc/woordreeks/changelog.Debian.gz \
     /usr/share/doc/woordreeks/examples/corword.txt /usr/share/doc/woordreeks/examples/ketres.txt \
     /usr/share/doc/woordreeks/examples/vketres.txt; do
     grep -qx "$file" <<<"$contents" || fail "$file is not in the package"
@@ -41,7 +87,7 @@ if grep -vE '^/usr/(bin|share)/' <<<"$contents"; then
 fi
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-liberation; do
+for package in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation; do
     grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "does not depend on $package: $depends"
 done
 # Only packages Debian has: each dependency must be known to apt.
@@ -49,34 +95,95 @@ for package in $(sed -E 's/\([^)]*\)//g; s/[,|]/ /g' <<<"$depends"); do
     apt-cache show "$package" >/dev/null 2>&1 || fail "depends on $package, which Debian lacks"
 done
 
-dpkg -x "$deb" "$scratch/root"
-for binary in "$scratch"/root/usr/bin/*; do
-    if ! ldd "$binary" >"$scratch/ldd.txt" 2>&1; then
-        fail "ldd $binary failed: $(cat "$scratch/ldd.txt")"
-    elif grep 'not found' "$scratch/ldd.txt"; then
-        fail "${binary##*/} misses the libraries above"
-    fi
-done
-desktop=$scratch/root/usr/share/applications/woordreeks.desktop
+dpkg -x "$deb" "$scratch/unpacked"
+desktop=$scratch/unpacked/usr/share/applications/woordreeks.desktop
 if [ -f "$desktop" ]; then
     exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
-    [ -x "$scratch/root/usr/bin/$exec_name" ] ||
+    [ -x "$scratch/unpacked/usr/bin/$exec_name" ] ||
         fail "the menu entry starts '$exec_name', which is not in /usr/bin"
-    if command -v desktop-file-validate >/dev/null; then
-        desktop-file-validate "$desktop" || fail "the menu entry is not valid"
-    fi
+    desktop-file-validate "$desktop" || fail "the menu entry is not valid"
+    grep -qx 'Categories=Education;Science;' "$desktop" || fail "the menu entry's categories"
+    grep -q '^Keywords=..*;$' "$desktop" || fail "the menu entry has no keywords"
+fi
+metainfo=$scratch/unpacked/usr/share/metainfo/io.github.woordreeks.woordreeks.metainfo.xml
+if [ -f "$metainfo" ]; then
+    appstreamcli validate --no-net "$metainfo" || fail "the AppStream metainfo is not valid"
 fi
 
-# The unpacked program, started in a copy of the example folder, shows its
-# instructions window; it is ended without saving.
+echo "== install"
+if dpkg-query -W -f='${Status}' woordreeks 2>/dev/null | grep -q 'installed'; then
+    echo "check-deb: purging the woordreeks already installed"
+    apt purge woordreeks >/dev/null
+fi
+# What the system holds without the package, apart from what changes anyway.
+file_list() {
+    find /usr /etc /opt /var -xdev \
+        \( -path /var/log -o -path /var/cache -o -path /var/tmp -o -path /var/lib/apt \
+        -o -path /var/lib/dpkg -o -path /var/backups -o -path /var/lib/systemd \) -prune \
+        -o -print 2>/dev/null | sort
+}
+file_list >"$scratch/before.txt"
+
+# A build between releases must replace the package of the version it was
+# built from, which apt would otherwise keep as "already the newest version".
+if [ "$version" != "$release_version" ]; then
+    dpkg --compare-versions "$version" gt "$release_version" ||
+        fail "version $version does not sort after $release_version"
+    dpkg-deb -R "$deb" "$scratch/earlier"
+    sed -i "s/^Version: .*/Version: $release_version/" "$scratch/earlier/DEBIAN/control"
+    dpkg-deb --root-owner-group -b "$scratch/earlier" "$scratch/earlier.deb" >/dev/null
+    apt install "$scratch/earlier.deb" >/dev/null || fail "the relabelled $release_version did not install"
+fi
+cp "$deb" "$scratch/"
+if ! apt install "$scratch/${deb##*/}" >"$scratch/apt.log" 2>&1; then
+    cat "$scratch/apt.log" >&2
+    fail "apt-get install of the package failed"
+fi
+installed=$(dpkg-query -W -f='${Version}' woordreeks 2>/dev/null || true)
+[ "$installed" = "$version" ] ||
+    fail "installed is '$installed', not the package's $version: $(cat "$scratch/apt.log")"
+
+echo "== the installed program"
+if ! output=$(/usr/bin/woordreeks --version 2>&1) || [ "$output" != "woordreeks $upstream_version" ]; then
+    fail "woordreeks --version printed '$output'"
+fi
+# Started in a copy of the example folder, it shows its instructions window;
+# it is ended without saving.
 mkdir "$scratch/session"
-cp "$scratch"/root/usr/share/doc/woordreeks/examples/*.txt "$scratch/session/"
+cp /usr/share/doc/woordreeks/examples/*.txt "$scratch/session/"
 xs_start 1280x800
-sd_start "$scratch/root/usr/bin/woordreeks" "$scratch/session" "$scratch/program.log"
+sd_start /usr/bin/woordreeks "$scratch/session" "$scratch/program.log"
 if ! sd_await_instructions; then
-    fail "the unpacked program showed no instructions window: $(cat "$scratch/program.log")"
+    fail "the installed program showed no instructions window: $(cat "$scratch/program.log")"
 fi
 sd_stop
+xs_stop
+
+echo "== remove, and purge"
+# Left behind: what is there now and was not before, and belongs to no
+# package (the dependencies that apt installed with it stay, with their own).
+check_nothing_left() {
+    file_list >"$scratch/after.txt"
+    comm -13 "$scratch/before.txt" "$scratch/after.txt" >"$scratch/added.txt"
+    while IFS= read -r path; do
+        [ -d "$path" ] && [ -n "$(ls -A "$path" 2>/dev/null)" ] && continue
+        dpkg -S "$path" >/dev/null 2>&1 && continue
+        fail "$1 left behind: $path"
+    done <"$scratch/added.txt"
+}
+# The package has no configuration files, so a removal leaves as little as a
+# purge: dpkg forgets it at once.
+apt remove woordreeks >/dev/null || fail "apt-get remove failed"
+if dpkg-query -W -f='${db:Status-Status}' woordreeks 2>/dev/null | grep -qv '^not-installed$'; then
+    fail "dpkg still knows woordreeks after apt-get remove"
+fi
+check_nothing_left "apt-get remove"
+apt install "$scratch/${deb##*/}" >/dev/null || fail "the package did not install a second time"
+apt purge woordreeks >/dev/null || fail "apt-get purge failed"
+if dpkg-query -W -f='${db:Status-Status}' woordreeks 2>/dev/null | grep -qv '^not-installed$'; then
+    fail "dpkg still knows woordreeks after apt-get purge"
+fi
+check_nothing_left "apt-get purge"
 
 if ((failures)); then
     echo "check-deb: $failures check(s) failed for $deb" >&2

@@ -1,37 +1,253 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Runs the Python recipe of the README on a results table that the program's
-# own save wrote, and checks what it reads out of it.
+# Runs one recipe of the README's guide for the researcher, copied out of the
+# README as it stands, on a results table that the program's own save wrote,
+# and compares what it read with the records and scores that went in.
 #
-#   readme_recipe_test.sh WRITE_RESULTS_TABLE README.md
+#   readme_recipe_test.sh RECIPE WRITE_RESULTS_TABLE README.md
+#
+# RECIPE is the name in the README's "<!-- recipe: NAME -->" marker:
+# python-csv, pandas, r-readlines, r-read-csv or libreoffice. After a
+# recipe has run, a few lines of this script's own (the reader) print what
+# it read, one line per table row: "[record] " and the six scores.
+#
+# The scripted recipes must also stop with an error, not drop rows, on a
+# table holding a byte that Windows-1252 does not define.
+#
+# A missing tool skips the test (exit status 77) with a loud message, but
+# fails it where CI is set: scripts/install-deps.sh installs every tool.
 set -euo pipefail
-writer=${1:?usage: readme_recipe_test.sh WRITE_RESULTS_TABLE README.md}
-readme=${2:?usage: readme_recipe_test.sh WRITE_RESULTS_TABLE README.md}
+usage="usage: readme_recipe_test.sh RECIPE WRITE_RESULTS_TABLE README.md"
+recipe=${1:?$usage}
+writer=${2:?$usage}
+readme=${3:?$usage}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/woordreeks-recipe.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+profile=
+# The processes of the LibreOffice that this test started: those that
+# inherited its private profile.
+office_processes() {
+    local process
+    [ -n "$profile" ] || return 0
+    for process in /proc/[0-9]*; do
+        if tr '\0' '\n' 2>/dev/null <"$process/environ" | grep -qxF "UserInstallation=$profile"; then
+            echo "${process#/proc/}"
+        fi
+    done
+}
+cleanup() {
+    # A LibreOffice still running (the test was stopped while it converted)
+    # goes with the test, and only that one.
+    local left
+    left=$(office_processes)
+    [ -z "$left" ] || kill $left 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
 
-# The first python block after the marker, as a reader would copy it.
-awk '/<!-- recipe: python-csv -->/ { found = 1; next }
-     found && /^```python/ { inside = 1; next }
-     inside && /^```/ { exit }
-     inside { print }' "$readme" >"$work/recipe.py"
-if [ ! -s "$work/recipe.py" ]; then
-    echo "no python recipe found in $readme" >&2
+# Every recipe reads and prints in UTF-8, as on a researcher's machine.
+export LC_ALL=C.UTF-8
+
+missing() {
+    local message="readme_recipe $recipe: $1 is not installed (scripts/install-deps.sh installs it)"
+    if [ "${CI:-}" = true ]; then
+        echo "FAILED $message" >&2
+        exit 1
+    fi
+    printf '\n!!!!!!!!!!\n!!! SKIPPED %s\n!!!!!!!!!!\n\n' "$message" >&2
+    exit 77
+}
+
+# The first code block after the marker, as a reader would copy it.
+extract() {
+    awk -v marker="<!-- recipe: $recipe -->" '
+        $0 == marker { found = 1; next }
+        found && !inside && /^```/ { inside = 1; next }
+        inside && /^```/ { exit }
+        inside { print }' "$readme"
+}
+
+# How each recipe is run, and the lines that print what it read.
+case $recipe in
+python-csv | pandas)
+    if [ "$recipe" = pandas ]; then
+        # Debian's pandas is for Debian's Python, which need not come first
+        # in PATH.
+        interpreter=
+        for candidate in python3 /usr/bin/python3; do
+            if command -v "$candidate" >/dev/null && "$candidate" -c 'import pandas' 2>/dev/null; then
+                interpreter=$candidate
+                break
+            fi
+        done
+        [ -n "$interpreter" ] || missing "pandas (python3-pandas)"
+    else
+        interpreter=python3
+        command -v "$interpreter" >/dev/null || missing python3
+    fi
+    run=("$interpreter" recipe)
+    if [ "$recipe" = pandas ]; then
+        reader='
+got = open("got.txt", "w", encoding="utf-8")
+if list(results.columns) != ["record"] + SCORES or not all(
+        pd.api.types.is_integer_dtype(results[name]) for name in SCORES):
+    raise SystemExit("results has the columns %s" % dict(results.dtypes))
+for _, row in results.iterrows():
+    got.write("[%s] %s\n" % (row["record"], " ".join(str(row[name]) for name in SCORES)))
+'
+    else
+        reader='
+got = open("got.txt", "w", encoding="utf-8")
+for record, scores in results:
+    if list(scores) != SCORES or not all(type(v) is int for v in scores.values()):
+        raise SystemExit("scores %r" % scores)
+    got.write("[%s] %s\n" % (",".join(record), " ".join(str(scores[name]) for name in SCORES)))
+'
+    fi
+    ;;
+r-readlines | r-read-csv)
+    command -v Rscript >/dev/null || missing "R (r-base-core)"
+    run=(Rscript recipe)
+    reader='
+got <- file("got.txt", "w", encoding = "UTF-8")
+scoreNames <- c("AnyPositionScore", "RightPositionScore", "SpanScore",
+                "SpanScoreBlock1", "SpanScoreBlock2", "SpanScoreBlock3")
+stopifnot(identical(names(results), c("record", scoreNames)), is.character(results$record),
+          all(vapply(results[scoreNames], is.integer, TRUE)))
+'
+    if [ "$recipe" = r-read-csv ]; then
+        # The wide table is the recipe's too: every field in it text, none
+        # missing.
+        reader+='
+stopifnot(all(vapply(wide, is.character, TRUE)), !anyNA(wide))
+'
+    fi
+    reader+='
+for (i in seq_len(nrow(results)))
+  cat("[", results$record[i], "] ", paste(unlist(results[i, scoreNames]), collapse = " "), "\n",
+      sep = "", file = got)
+close(got)
+'
+    ;;
+libreoffice)
+    command -v soffice >/dev/null || missing "LibreOffice Calc (libreoffice-calc-nogui)"
+    run=(bash recipe)
+    reader=
+    ;;
+*)
+    echo "unknown recipe $recipe" >&2
+    exit 2
+    ;;
+esac
+
+extract >"$work/recipe"
+if [ ! -s "$work/recipe" ]; then
+    echo "no code block after <!-- recipe: $recipe --> in $readme" >&2
     exit 1
 fi
+printf '%s' "$reader" >>"$work/recipe"
 
-"$writer" "$work"
-(cd "$work" && python3 recipe.py) >"$work/got.txt"
+# Reads ketres.ods, as LibreOffice saved the import, cell by cell: every
+# filled cell must hold text (a number cell would have lost a 007), and the
+# cells of a row are the fields of its line.
+read_spreadsheet() {
+    python3 - <<'PYTHON'
+import zipfile
+import xml.etree.ElementTree as ET
 
-cat >"$work/expected.txt" <<'EXPECTED'
-['P001', '21', 'V'] {'AnyPositionScore': 60, 'RightPositionScore': 60, 'SpanScore': 60, 'SpanScoreBlock1': 20, 'SpanScoreBlock2': 20, 'SpanScoreBlock3': 20}
-['P002', 'extra', '', '19'] {'AnyPositionScore': 0, 'RightPositionScore': 0, 'SpanScore': 0, 'SpanScoreBlock1': 0, 'SpanScoreBlock2': 0, 'SpanScoreBlock3': 0}
-['P003 "Émile"'] {'AnyPositionScore': 59, 'RightPositionScore': 59, 'SpanScore': 57, 'SpanScoreBlock1': 17, 'SpanScoreBlock2': 20, 'SpanScoreBlock3': 20}
-EXPECTED
-if ! diff -u "$work/expected.txt" "$work/got.txt"; then
-    echo "the README's Python recipe read the table wrongly; the table was:" >&2
-    od -c "$work/ketres.txt" | head -20 >&2
+NS = {
+    "table": "urn:oasis:names:tc:opendocument:xmlns:table:1.0",
+    "text": "urn:oasis:names:tc:opendocument:xmlns:text:1.0",
+    "office": "urn:oasis:names:tc:opendocument:xmlns:office:1.0",
+}
+def name(prefix, local):
+    return "{%s}%s" % (NS[prefix], local)
+
+def text_of(element):
+    parts = [element.text or ""]
+    for child in element:
+        if child.tag == name("text", "s"):
+            parts.append(" " * int(child.get(name("text", "c"), "1")))
+        elif child.tag == name("text", "tab"):
+            parts.append("\t")
+        else:
+            parts.append(text_of(child))
+        parts.append(child.tail or "")
+    return "".join(parts)
+
+content = ET.fromstring(zipfile.ZipFile("ketres.ods").read("content.xml"))
+sheets = content.findall(".//table:table", NS)
+assert len(sheets) == 1, "%d sheets" % len(sheets)
+with open("got.txt", "w", encoding="utf-8") as got:
+    for row in sheets[0].findall("table:table-row", NS):
+        cells = []
+        for cell in row.findall("table:table-cell", NS):
+            paragraphs = cell.findall("text:p", NS)
+            value = "\n".join(text_of(p) for p in paragraphs)
+            kind = cell.get(name("office", "value-type"))
+            assert kind in (None, "string"), "a %s cell: %r" % (kind, value)
+            assert (kind is None) == (not paragraphs), "cell %r" % value
+            cells += [value] * int(cell.get(name("table", "number-columns-repeated"), "1"))
+        while cells and cells[-1] == "":
+            cells.pop()
+        if not cells:
+            continue
+        assert len(cells) >= 6 and all(c.isdigit() for c in cells[-6:]), cells
+        got.write("[%s] %s\n" % (",".join(cells[:-6]), " ".join(cells[-6:])))
+PYTHON
+}
+
+run_recipe() {
+    local folder=$1
+    cp "$work/recipe" "$folder/recipe"
+    if [ "$recipe" = libreoffice ]; then
+        # A profile of its own, so that parallel runs and a LibreOffice the
+        # user has open do not meet.
+        profile="file://$folder/profile"
+        (cd "$folder" && UserInstallation=$profile "${run[@]}") && status=0 || status=$?
+        local left
+        left=$(office_processes)
+        if [ -n "$left" ]; then
+            echo "LibreOffice left processes running:" $left >&2
+            kill $left 2>/dev/null || true
+            return 1
+        fi
+        [ "$status" -eq 0 ] || return "$status"
+        (cd "$folder" && read_spreadsheet)
+    else
+        (cd "$folder" && "${run[@]}")
+    fi
+}
+
+mkdir "$work/table"
+"$writer" "$work/table" "$work/expected.txt"
+if ! run_recipe "$work/table" >"$work/output.txt" 2>&1; then
+    cat "$work/output.txt" >&2
+    echo "the README's $recipe recipe failed on the program's table" >&2
     exit 1
 fi
-echo "the README's Python recipe reads the program's table"
+if ! diff -u "$work/expected.txt" "$work/table/got.txt"; then
+    echo "the README's $recipe recipe read the program's table wrongly; what it printed:" >&2
+    cat "$work/output.txt" >&2
+    echo "the table was:" >&2
+    cat -A "$work/table/ketres.txt" >&2
+    exit 1
+fi
+echo "the README's $recipe recipe reads the program's table:"
+cat "$work/output.txt"
+
+if [ "$recipe" != libreoffice ]; then
+    mkdir "$work/undefined"
+    "$writer" --undefined-byte "$work/undefined"
+    # The recipe itself must stop: the lines of this script's own that
+    # follow it create got.txt first.
+    if run_recipe "$work/undefined" >"$work/undefined.txt" 2>&1 || [ -e "$work/undefined/got.txt" ]; then
+        cat "$work/undefined.txt" >&2
+        echo "the README's $recipe recipe went on past a byte that Windows-1252 does not define" >&2
+        exit 1
+    fi
+    echo "and stops on a byte that Windows-1252 does not define:"
+    tail -n 3 "$work/undefined.txt"
+fi

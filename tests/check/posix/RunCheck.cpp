@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ CheckRun RunCheck(const std::vector<std::string>& args, const std::string& worki
     int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+std::filesystem::path ExamplesFolder() {
+    return EXAMPLES_FOLDER;
 }
 
 }  // namespace woordreeks::testing

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,13 +17,18 @@ namespace {
 
 using win32::Wide;
 
-// The tool is copied beside the test program at the build, so that the test
-// finds it the same way on Windows and under Wine.
-std::wstring CheckBinary() {
+// The tool and the example files are copied beside the test program at the
+// build, so that the test finds them the same way on Windows and under Wine,
+// wherever the program folder was copied to.
+std::wstring ProgramFolder() {
     std::wstring path(MAX_PATH, L'\0');
     const DWORD size = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     path.resize(size);
-    return path.substr(0, path.find_last_of(L"\\/") + 1) + L"woordreeks-check.exe";
+    return path.substr(0, path.find_last_of(L"\\/") + 1);
+}
+
+std::wstring CheckBinary() {
+    return ProgramFolder() + L"woordreeks-check.exe";
 }
 
 // The test's paths hold no quote and end in no backslash, so quoting each
@@ -135,6 +141,10 @@ bool MakeCheckShortcut(const std::string& shortcut, const std::string& workingFo
         ::CoUninitialize();
     }
     return saved;
+}
+
+std::filesystem::path ExamplesFolder() {
+    return std::filesystem::path(ProgramFolder()) / L"examples";
 }
 
 }  // namespace woordreeks::testing
