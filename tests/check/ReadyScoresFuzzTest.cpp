@@ -38,7 +38,13 @@ namespace woordreeks::testing {
 namespace {
 
 constexpr std::uint32_t Seed = 17;
+// A round makes some thirty file calls: under Wine each costs a hundred
+// times what it costs on Linux, so the Windows build tries fewer keys.
+#ifdef _WIN32
+constexpr int Rounds = 1000;
+#else
 constexpr int Rounds = 10000;
+#endif
 
 // A key a lab might write: capitals, a ten-letter word, accented capitals and
 // a small accented letter in Windows-1252, digits and a hyphen.
