@@ -28,9 +28,12 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
         "check this line in a spreadsheet: a record with an item more or less, or a comma inside "
         "an item, shifts the columns";
 #ifdef _WIN32
+    const std::string vketresLineBreak =
+        "type echo.>> vketres.txt in a Command Prompt in the folder";
     const std::string removeLockFile =
         "type del /a \".~lock.ketres.txt#\" in a Command Prompt in the folder";
 #else
+    const std::string vketresLineBreak = "printf '\\r\\n' >> vketres.txt";
     const std::string removeLockFile = "rm '.~lock.ketres.txt#' in the folder";
 #endif
     const std::string closeSpreadsheet =
@@ -137,6 +140,32 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
          K::RecordComma,
          "vketres.txt line 4: error: this line holds 2 commas, which make extra fields in the "
          "results line. To mend: write it without commas (16/12/2024 rather than 16,12,2024)"},
+        {"record's last line without a line break",
+         [](const TempDir& d) { d.Write("vketres.txt", "P023\r\n21\r\nV\r\n16/12/2024"); },
+         K::RecordLastLineUnended,
+         "vketres.txt line 4: error: the last line '16/12/2024' does not end with a line break: "
+         "the save appends the six scores right after it, so the first score would be glued "
+         "onto that line (16/12/2024 would become 16/12/202457). To mend: add a line break at "
+         "its end: " +
+             vketresLineBreak},
+        {"record with CR line ends",
+         [](const TempDir& d) { d.Write("vketres.txt", "P023\r21\rV\r16/12/2024\r"); },
+         K::RecordLoneCr,
+         "vketres.txt line 1: error: this line holds a CR that ends no line (the line end of an "
+         "old Mac, or a stray one): the save drops it, so the text on both sides of it runs "
+         "together into one field, 'P02321V16/12/2024'. To mend: save it with Windows (CR LF) "
+         "line ends, one item per line"},
+        {"table that ends with this record's line",
+         [](const TempDir& d) {
+             d.Write("ketres.txt", TableLine + "P023,21,V,16/12/2024,5,5,5,5,0,0,\r\n");
+         },
+         K::TableEndsWithThisRecord,
+         "ketres.txt line 2: warning: the last line is this participant's record "
+         "'P023,21,V,16/12/2024,' with six scores: this participant looks saved already, by a "
+         "program that stopped after writing this line. To mend: nothing to do if this is a new "
+         "session of a participant with the same record. Otherwise their scores are the last "
+         "six fields of that line, and a new start writes a second line for the same session: "
+         "delete one of the two afterwards"},
         {"record of empty lines", [](const TempDir& d) { d.Write("vketres.txt", "\r\n"); },
          K::RecordEmpty,
          "vketres.txt: error: holds only empty lines: the results line would hold only the six "
