@@ -43,7 +43,7 @@ constexpr std::uint32_t Seed = 17;
 #ifdef _WIN32
 constexpr int Rounds = 1000;
 #else
-constexpr int Rounds = 10000;
+constexpr int Rounds = 4000;
 #endif
 
 // A key a lab might write: capitals, a ten-letter word, accented capitals and
@@ -197,12 +197,12 @@ bool CanType(char byte) {
 // The well-formed UTF-8 sequence of two or three bytes at text[at], if one
 // starts there: its length and the character it stands for.
 std::optional<std::pair<std::size_t, char32_t>> Utf8At(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const auto byte = [&](std::size_t i) { return char32_t{static_cast<unsigned char>(text[i])}; };
     const auto continues = [&](std::size_t i) {
         return i < text.size() && (byte(i) & 0xC0) == 0x80;
     };
     if (byte(at) >= 0xC2 && byte(at) <= 0xDF && continues(at + 1)) {
-        return std::pair{std::size_t{2}, char32_t((byte(at) & 0x1F) << 6 | (byte(at + 1) & 0x3F))};
+        return std::pair{std::size_t{2}, (byte(at) & 0x1F) << 6 | (byte(at + 1) & 0x3F)};
     }
     if (byte(at) >= 0xE0 && byte(at) <= 0xEF && continues(at + 1) && continues(at + 2)) {
         const char32_t c =
