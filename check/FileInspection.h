@@ -10,6 +10,7 @@ namespace woordreeks {
 
 class InspectedFile;
 class IoError;
+enum class LockUse;
 
 // One of the three files the check looks at.
 struct CheckedFile {
@@ -31,9 +32,16 @@ std::unique_ptr<InspectedFile> OpenForInspection(const std::string& folder, cons
 // The finding of a read of file that failed.
 void AddReadFailed(const CheckedFile& file, const IoError& error, Findings& out);
 
+// The finding of another program that holds file right now in a way that
+// would refuse the save's open for use: a spreadsheet that shows it (its lock
+// file is beside the file), or an open's lock or share mode. Throws IoError
+// when the system cannot tell.
+void CheckHeld(const std::string& folder, const CheckedFile& file, const InspectedFile& inspected,
+               LockUse use, Findings& out);
+
 // The findings of a file the save appends to: one that may not be written,
-// or is held right now in a way that would refuse the save's open. Throws
-// IoError when the system cannot tell.
+// or one that CheckHeld finds held. Throws IoError when the system cannot
+// tell.
 void CheckAppendable(const std::string& folder, const CheckedFile& file,
                      const InspectedFile& inspected, Findings& out);
 

@@ -9,6 +9,7 @@
 #include "core/Answers.h"
 #include "core/TestLayout.h"
 #include "core/TextLines.h"
+#include "core/Windows1252.h"
 #include "platform/ByteSource.h"
 #include "platform/Inspection.h"
 #include "platform/IoError.h"
@@ -71,11 +72,59 @@ void CheckByteOrderMark(KeyLines& key, KeyWordList& words, Findings& out) {
         return;
     }
     out.Add(FindingKind::KeyByteOrderMark, AnswerKeyFile().name, 1,
-            {{"recodeMend", MendRecodeKey()}});
+            {{"recodeMend", MendRecodeKey("UTF-8")}});
     KeyLines::Line& first = key.lines[0];
     first.head.erase(0, ByteOrderMark.size());
     first.length -= static_cast<std::int64_t>(ByteOrderMark.size());
     words[0] = Word10(first.head);
+}
+
+constexpr char NonBreakingSpace = '\xA0';
+
+// Whether a participant can type byte into an answer box: not a control
+// character, nor one of the bytes that Windows-1252 leaves unassigned, which
+// no key of a keyboard gives.
+bool Typeable(char byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    return value >= 0x20 && value != 0x7F && FromWindows1252(byte).has_value();
+}
+
+// What kind of untypeable byte, for the finding's wording.
+const char* UntypeableKind(char byte) {
+    switch (byte) {
+        case '\t':
+            return "tab";
+        case '\0':
+            return "nul";
+        case CtrlZ:
+            return "ctrlZ";
+        case '\f':
+            return "formFeed";
+        default:
+            return FromWindows1252(byte) ? "control" : "unassigned";
+    }
+}
+
+// One byte as Shown writes it, without the quotes around it: <09> for a tab.
+std::string ShownByte(char byte) {
+    const std::string shown = Shown(std::string_view(&byte, 1));
+    return shown.substr(1, shown.size() - 2);
+}
+
+// The line's text as a key word should stand: what a spreadsheet added (from
+// the first semicolon on, and double quotes) and every byte a participant
+// does not type taken out, then in capitals and without blanks, as answers
+// are compared. Empty when nothing is left.
+std::string MendedWord(std::string_view text) {
+    text = text.substr(0, text.find(';'));
+    std::string mended;
+    for (char byte : text) {
+        if (byte == '"' || byte == ' ' || byte == NonBreakingSpace || !Typeable(byte)) {
+            continue;
+        }
+        mended += byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - ('a' - 'A')) : byte;
+    }
+    return mended;
 }
 
 // The checks of one key word each, every group listed for a few lines only:
@@ -85,6 +134,7 @@ class KeyWordChecks {
     explicit KeyWordChecks(Findings& out)
         : empty_(out, AnswerKeyFile().name, FindingKind::KeyWordEmptyMore),
           utf8_(out, AnswerKeyFile().name, FindingKind::KeyWordUtf8More),
+          notTyped_(out, AnswerKeyFile().name, FindingKind::KeyWordNotTypedMore),
           notInCapitals_(out, AnswerKeyFile().name, FindingKind::KeyWordNotInCapitalsMore),
           long_(out, AnswerKeyFile().name, FindingKind::KeyWordLongMore) {}
 
@@ -94,13 +144,19 @@ class KeyWordChecks {
     void Close() {
         empty_.Close();
         utf8_.Close();
+        notTyped_.Close();
         notInCapitals_.Close();
         long_.Close();
     }
 
   private:
+    // Whether the word holds what a participant does not type; if so, its finding.
+    bool CheckTyping(int index, const std::string& place, const Word10& word,
+                     const KeyLines::Line& line);
+
     CappedFindings empty_;
     CappedFindings utf8_;
+    CappedFindings notTyped_;
     CappedFindings notInCapitals_;
     CappedFindings long_;
 };
@@ -115,10 +171,14 @@ void KeyWordChecks::Check(int index, const Word10& word, const KeyLines::Line& l
     }
     if (HasUtf8Sequence(line.head, MaxWordLength)) {
         if (utf8_.ListNext()) {
-            utf8_.Add(
-                FindingKind::KeyWordUtf8, index,
-                {{"place", place}, {"word", Shown(word.view())}, {"recodeMend", MendRecodeKey()}});
+            utf8_.Add(FindingKind::KeyWordUtf8, index,
+                      {{"place", place},
+                       {"word", Shown(word.view())},
+                       {"recodeMend", MendRecodeKey("UTF-8")}});
         }
+        return;
+    }
+    if (CheckTyping(index, place, word, line)) {
         return;
     }
     const std::string_view bytes = word.view();
@@ -147,6 +207,43 @@ void KeyWordChecks::Check(int index, const Word10& word, const KeyLines::Line& l
                    {"cut", line.length > static_cast<std::int64_t>(MostShown)},
                    {"word", Shown(bytes)}});
     }
+}
+
+bool KeyWordChecks::CheckTyping(int index, const std::string& place, const Word10& word,
+                                const KeyLines::Line& line) {
+    const std::string_view bytes = word.view();
+    const auto untypeable = std::find_if_not(bytes.begin(), bytes.end(), Typeable);
+    const bool nonBreaking = bytes.find(NonBreakingSpace) != std::string_view::npos;
+    const std::size_t mark = bytes.find_first_of("\";");
+    if (untypeable == bytes.end() && !nonBreaking && mark == std::string_view::npos) {
+        return false;
+    }
+    if (!notTyped_.ListNext()) {
+        return true;
+    }
+    const std::string fix = MendedWord(line.head);
+    const MessageArg hasFix("hasFix", !fix.empty());
+    const MessageArg fixArg("fix", Shown(fix));
+    if (untypeable != bytes.end()) {
+        notTyped_.Add(FindingKind::KeyWordUntypeable, index,
+                      {{"place", place},
+                       {"word", Shown(bytes)},
+                       {"what", UntypeableKind(*untypeable)},
+                       {"byte", ShownByte(*untypeable)},
+                       hasFix,
+                       fixArg});
+    } else if (nonBreaking) {
+        notTyped_.Add(FindingKind::KeyWordNonBreakingSpace, index,
+                      {{"place", place}, {"word", Shown(bytes)}, hasFix, fixArg});
+    } else {
+        notTyped_.Add(FindingKind::KeyWordSpreadsheetMark, index,
+                      {{"place", place},
+                       {"word", Shown(bytes)},
+                       {"mark", bytes[mark] == '"' ? "quote" : "semicolon"},
+                       hasFix,
+                       fixArg});
+    }
+    return true;
 }
 
 // The same word twice in one series is allowed, but more often a slip.
@@ -184,9 +281,7 @@ void CheckKeyFile(const std::string& folder, Findings& out) {
         return;
     }
     try {
-        if (file->LockedAgainst(LockUse::Reading)) {
-            out.Add(FindingKind::FileLocked, keyFile.name, NoLine);
-        }
+        CheckHeld(folder, keyFile, *file, LockUse::Reading, out);
         // The words exactly as the save reads them, then the lines themselves.
         KeyWordList words;
         {
@@ -198,6 +293,13 @@ void CheckKeyFile(const std::string& folder, Findings& out) {
         {
             BufferedReader bytes(*file);
             key = ScanKeyLines(bytes);
+        }
+        // Every other byte a NUL: nothing of its lines is what it seems.
+        if (!key.lines.empty() && (key.lines[0].head.starts_with("\xFF\xFE") ||
+                                   key.lines[0].head.starts_with("\xFE\xFF"))) {
+            out.Add(FindingKind::KeyUtf16, keyFile.name, NoLine,
+                    {{"recodeMend", MendRecodeKey("UTF-16")}});
+            return;
         }
         CheckLineCount(key, out);
         CheckByteOrderMark(key, words, out);

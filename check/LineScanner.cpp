@@ -9,6 +9,7 @@ bool LineScanner::Next() {
     head_.clear();
     length_ = 0;
     commas_ = 0;
+    nul_ = false;
     endedWithLineFeed_ = false;
     loneCr_ = false;
     pendingCr_ = false;
@@ -49,13 +50,14 @@ bool LineScanner::Next() {
 void LineScanner::TakeText(char byte) {
     loneCr_ = loneCr_ || pendingCr_;  // the CR was followed by something other than LF
     pendingCr_ = false;
-    if (head_.size() < HeadSize) {
+    if (head_.size() < headSize_) {
         head_.push_back(byte);
     }
     ++length_;
     if (byte == ',') {
         ++commas_;
     }
+    nul_ = nul_ || byte == '\0';
     lastByte_ = static_cast<unsigned char>(byte);
 }
 

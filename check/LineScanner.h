@@ -12,35 +12,40 @@ namespace woordreeks {
 class BufferedReader;
 
 // Walks the lines of a file as the program reads them (LineSplitter). Keeps
-// the facts the check needs of each line and only the first bytes of its
-// text, so a line of any length costs no more memory than a short one.
+// the facts the check needs of each line and only the first headSize bytes of
+// its text, so a line of any length costs no more memory than a short one.
 class LineScanner {
   public:
-    LineScanner(BufferedReader& bytes, CtrlZRule ctrlZ) : bytes_(bytes), lines_(ctrlZ) {}
+    static constexpr std::size_t HeadSize = 64;
+
+    LineScanner(BufferedReader& bytes, CtrlZRule ctrlZ, std::size_t headSize = HeadSize)
+        : bytes_(bytes), lines_(ctrlZ), headSize_(headSize) {}
 
     // Moves to the next line; false once no byte is left, or where a Ctrl-Z
     // ends the file. Throws IoError when reading fails.
     bool Next();
 
     std::int64_t Number() const noexcept { return number_; }  // from 1
-    std::string_view Head() const noexcept { return head_; }  // first HeadSize bytes
+    std::string_view Head() const noexcept { return head_; }  // first headSize bytes
     std::int64_t Length() const noexcept { return length_; }  // bytes of text
+    bool WholeInHead() const noexcept { return length_ == static_cast<std::int64_t>(head_.size()); }
     std::int64_t Commas() const noexcept { return commas_; }
+    bool HasNul() const noexcept { return nul_; }
     bool EndedWithLineFeed() const noexcept { return endedWithLineFeed_; }
     bool HasLoneCr() const noexcept { return loneCr_; }  // a CR that ends no line
     int LastByte() const noexcept { return lastByte_; }  // of the text; -1 if empty
-
-    static constexpr std::size_t HeadSize = 64;
 
   private:
     void TakeText(char byte);
 
     BufferedReader& bytes_;
     LineSplitter lines_;
+    std::size_t headSize_;
     std::int64_t number_ = 0;
     std::string head_;
     std::int64_t length_ = 0;
     std::int64_t commas_ = 0;
+    bool nul_ = false;
     bool endedWithLineFeed_ = false;
     bool loneCr_ = false;
     bool pendingCr_ = false;

@@ -3,6 +3,8 @@
 
 #include "check/FileInspection.h"
 #include "check/LineScanner.h"
+#include "check/ShownBytes.h"
+#include "check/SystemMends.h"
 #include "core/Scoring.h"
 #include "core/TestLayout.h"
 #include "core/TextLines.h"
@@ -46,18 +48,51 @@ bool LookLikeScores(const std::deque<RecordLine>& lines) {
     return score[3] + score[4] + score[5] == score[2];
 }
 
-// The findings of what the record's lines would put in the results line.
+// The most a participant record may hold. A real one is a few lines of a few
+// dozen bytes: this is thousands of times that, and still a line that the
+// save copies in a moment and writes to the table in one piece.
+constexpr std::int64_t MostRecordBytes = 1024 * 1024;
+
+// The two orders of UTF-16 as Notepad's "Unicode" begins them.
+bool StartsAsUtf16(std::string_view text) {
+    return text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF");
+}
+
+// The findings of what the record's lines would put in the results line, and
+// in the record itself once the scores follow them.
 void CheckLines(BufferedReader& bytes, RecordFacts& facts, Findings& out) {
     const std::string& name = ParticipantRecordFile().name;
-    LineScanner scanner(bytes, CtrlZRule::EndsFile);
+    LineScanner scanner(bytes, CtrlZRule::EndsFile, MostCompared);
     CappedFindings commas(out, name, FindingKind::RecordCommaMore);
+    CappedFindings nuls(out, name, FindingKind::RecordNulByteMore);
+    CappedFindings loneCrs(out, name, FindingKind::RecordLoneCrMore);
     std::deque<RecordLine> lastLines;  // the last six that are not empty
     std::int64_t lineCount = 0;
+    bool lastLineEnded = true;
+    std::string lastHead;
+    facts.fields.emplace();
     while (scanner.Next()) {
         lineCount = scanner.Number();
+        if (lineCount == 1 && StartsAsUtf16(scanner.Head())) {
+            facts.wrong = true;
+            facts.fields.reset();
+            out.Add(FindingKind::RecordUtf16, name, NoLine, {{"recodeMend", MendRecodeRecord()}});
+            return;
+        }
         facts.nextFields += scanner.Commas() + 1;
         if (scanner.Commas() > 0 && commas.ListNext()) {
             commas.Add(FindingKind::RecordComma, scanner.Number(), {{"commas", scanner.Commas()}});
+        }
+        if (scanner.HasNul() && nuls.ListNext()) {
+            nuls.Add(FindingKind::RecordNulByte, scanner.Number(), {});
+        }
+        // Lines glued together are not the record as meant: how many fields
+        // they make says nothing.
+        facts.wrong = facts.wrong || scanner.HasLoneCr();
+        if (scanner.HasLoneCr() && loneCrs.ListNext()) {
+            constexpr std::size_t MostShown = 40;
+            loneCrs.Add(FindingKind::RecordLoneCr, scanner.Number(),
+                        {{"joined", Shown(scanner.Head().substr(0, MostShown))}});
         }
         if (scanner.Length() > 0) {
             lastLines.push_back({std::string(scanner.Head()), scanner.Number()});
@@ -65,8 +100,20 @@ void CheckLines(BufferedReader& bytes, RecordFacts& facts, Findings& out) {
                 lastLines.pop_front();
             }
         }
+        if (facts.fields && scanner.WholeInHead() &&
+            facts.fields->size() + scanner.Head().size() < MostCompared) {
+            facts.fields->append(scanner.Head()).push_back(',');
+        } else {
+            facts.fields.reset();
+        }
+        // A CR alone at the end is a line end of the same kind as the others,
+        // which the finding of a CR alone mends too.
+        lastLineEnded = scanner.EndedWithLineFeed() || scanner.HasLoneCr();
+        lastHead = scanner.Head().substr(0, LineScanner::HeadSize);
     }
     commas.Close();
+    nuls.Close();
+    loneCrs.Close();
     facts.nextFields += ScoreCount;
     if (lastLines.empty()) {
         facts.wrong = true;
@@ -80,6 +127,11 @@ void CheckLines(BufferedReader& bytes, RecordFacts& facts, Findings& out) {
         out.Add(FindingKind::RecordAlreadySaved, name, lastLines.front().number,
                 {{"scores", scores}});
     }
+    // The scores are appended at the very end, right after the last byte.
+    if (!lastLineEnded) {
+        out.Add(FindingKind::RecordLastLineUnended, name, lineCount,
+                {{"last", Shown(lastHead)}, {"lineBreakMend", MendLineBreak(name)}});
+    }
 }
 
 }  // namespace
@@ -92,7 +144,12 @@ RecordFacts CheckRecordFile(const std::string& folder, Findings& out) {
         return facts;
     }
     try {
-        {
+        if (file->Size() > MostRecordBytes) {
+            // Not read at all: a file of gigabytes would hold up the check.
+            facts.wrong = true;
+            out.Add(FindingKind::RecordTooLarge, recordFile.name, NoLine,
+                    {{"size", file->Size()}, {"most", MostRecordBytes}});
+        } else {
             BufferedReader bytes(*file);
             CheckLines(bytes, facts, out);
         }

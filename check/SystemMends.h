@@ -15,10 +15,17 @@ std::string MendRights(const std::string& name, bool andWrite);
 // How to make name writable when it may only be read.
 std::string MendWritable(const std::string& name);
 
-// A way to save a key kept as UTF-8 as Windows-1252, without a byte-order mark.
-std::string MendRecodeKey();
+// A way to save a key kept in encoding (UTF-8 or UTF-16) as Windows-1252,
+// without a byte-order mark.
+std::string MendRecodeKey(const std::string& encoding);
 
-// A way to end the last line of the results table with a line break.
-std::string MendLineBreak();
+// A way to save a participant record kept as UTF-16 as Windows-1252.
+std::string MendRecodeRecord();
+
+// A way to end the last line of name with a line break.
+std::string MendLineBreak(const std::string& name);
+
+// How to delete the lock file lockName that a spreadsheet left in the folder.
+std::string MendRemoveLockFile(const std::string& lockName);
 
 }  // namespace woordreeks

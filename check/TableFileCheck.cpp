@@ -10,6 +10,8 @@
 #include "platform/IoError.h"
 
 #include <map>
+#include <string>
+#include <utility>
 
 namespace woordreeks {
 namespace {
@@ -25,6 +27,11 @@ struct FieldCounts {
     std::map<std::int64_t, std::int64_t> linesWithFields;
     std::int64_t lastFields = 0;
     std::optional<std::int64_t> unendedLine;  // the last line, if it has no LF
+    // The texts of the last two lines, each where it is no longer than
+    // MostCompared, and the last one's number.
+    std::optional<std::string> lastLine;
+    std::optional<std::string> lineBefore;
+    std::int64_t lastLineNumber = 0;
 
     // The most usual count; on a tie, the newest line's.
     std::int64_t Usual() const {
@@ -40,13 +47,19 @@ struct FieldCounts {
 
 FieldCounts CountFields(BufferedReader& bytes) {
     FieldCounts counts;
-    LineScanner scanner(bytes, CtrlZRule::IsText);
+    LineScanner scanner(bytes, CtrlZRule::IsText, MostCompared);
     while (scanner.Next()) {
         counts.lastFields = FieldsOf(scanner);
         ++counts.linesWithFields[counts.lastFields];
         if (!scanner.EndedWithLineFeed()) {
             counts.unendedLine = scanner.Number();
         }
+        counts.lineBefore = std::move(counts.lastLine);
+        counts.lastLine.reset();
+        if (scanner.WholeInHead()) {
+            counts.lastLine.emplace(scanner.Head());
+        }
+        counts.lastLineNumber = scanner.Number();
     }
     return counts;
 }
@@ -71,13 +84,13 @@ void CheckOddLines(BufferedReader& bytes, const FieldCounts& counts, std::int64_
 
 }  // namespace
 
-std::optional<std::int64_t> CheckTableFile(const std::string& folder, Findings& out) {
+TableFacts CheckTableFile(const std::string& folder, Findings& out) {
     const CheckedFile& tableFile = ResultsTableFile();
+    TableFacts facts;
     auto file = OpenForInspection(folder, tableFile, out);
     if (!file) {
-        return std::nullopt;
+        return facts;
     }
-    std::optional<std::int64_t> usual;
     try {
         CheckAppendable(folder, tableFile, *file, out);
         FieldCounts counts;
@@ -87,21 +100,28 @@ std::optional<std::int64_t> CheckTableFile(const std::string& folder, Findings& 
         }
         if (counts.unendedLine) {
             out.Add(FindingKind::TableLastLineUnended, tableFile.name, *counts.unendedLine,
-                    {{"lineBreakMend", MendLineBreak()}});
+                    {{"lineBreakMend", MendLineBreak(tableFile.name)}});
         }
         if (counts.linesWithFields.empty()) {
-            return std::nullopt;
+            return facts;
         }
-        usual = counts.Usual();
+        facts.usualFields = counts.Usual();
         if (counts.linesWithFields.size() > 1) {
             file->Rewind();
             BufferedReader bytes(*file);
-            CheckOddLines(bytes, counts, *usual, out);
+            CheckOddLines(bytes, counts, *facts.usualFields, out);
         }
+        // A new start after a save that stopped between its two files writes
+        // the same line again; the lab removes one, once it sees them.
+        if (counts.lastLine && !counts.lastLine->empty() && counts.lastLine == counts.lineBefore) {
+            out.Add(FindingKind::TableLastLinesEqual, tableFile.name, counts.lastLineNumber);
+        }
+        facts.lastLine = std::move(counts.lastLine);
+        facts.lastLineNumber = counts.lastLineNumber;
     } catch (const IoError& error) {
         AddReadFailed(tableFile, error, out);
     }
-    return usual;
+    return facts;
 }
 
 }  // namespace woordreeks

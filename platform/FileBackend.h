@@ -69,6 +69,10 @@ std::int64_t Size(NativeFile file);
 // never repeated.
 void Close(NativeFile file);
 
+// Whether anything stands at path, links followed; false as well when the
+// look itself fails.
+bool Exists(const std::string& path);
+
 // Closes a handle that is being given up, after an earlier failure or after
 // reading only: what the close says would change nothing.
 void CloseQuietly(NativeFile file) noexcept;

@@ -16,14 +16,28 @@ packages=(
 if [ "${1:-}" != "--run" ]; then
   packages+=(libgtest-dev clang-format python3 xdotool imagemagick dpkg-dev desktop-file-utils)
   # The README's recipes for reading ketres.txt and woordreeks-export's
-  # tables, each run by a test.
-  packages+=(python3-pandas r-base-core libreoffice-calc-nogui)
+  # tables, each run by a test; and a
+  # real spreadsheet that holds ketres.txt, for the save's and the check's
+  # test of it: LibreOffice Calc without a desktop (about 300 MiB installed),
+  # driven through UNO from Debian's own Python (python3-uno, 0.5 MiB). The
+  # desktop's Calc does as well, and the two replace each other.
+  packages+=(python3-pandas r-base-core "libreoffice-calc-nogui|libreoffice-calc" python3-uno)
 fi
 
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
+# An entry "a|b" is there when either is; the first is installed otherwise.
 missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
+for entry in "${packages[@]}"; do
+  IFS='|' read -r -a alternatives <<< "$entry"
+  found=
+  for p in "${alternatives[@]}"; do
+    if installed "$p"; then found=1; fi
+  done
+  if [ -z "$found" ]; then
+    missing+=("${alternatives[0]}")
   fi
 done
 

@@ -13,12 +13,21 @@ std::string MendWritable(const std::string& name) {
            " (or move the folder off a read-only disk)";
 }
 
-std::string MendRecodeKey() {
-    return "iconv -f UTF-8 -t WINDOWS-1252 key-utf8.txt > corword.txt";
+std::string MendRecodeKey(const std::string& encoding) {
+    return "iconv -f " + encoding + " -t WINDOWS-1252 key.txt > corword.txt";
 }
 
-std::string MendLineBreak() {
-    return "printf '\\r\\n' >> ketres.txt";
+std::string MendRecodeRecord() {
+    return "iconv -f UTF-16 -t WINDOWS-1252 vketres.txt > record.txt && mv record.txt vketres.txt";
+}
+
+std::string MendLineBreak(const std::string& name) {
+    return "printf '\\r\\n' >> " + name;
+}
+
+std::string MendRemoveLockFile(const std::string& lockName) {
+    // In single quotes: the name holds a ~ and a #.
+    return "rm '" + lockName + "' in the folder";
 }
 
 }  // namespace woordreeks

@@ -5,6 +5,7 @@
 #include "platform/FileBackend.h"
 
 #include "platform/IoError.h"
+#include "platform/OfficeLockFile.h"
 #include "platform/posix/Errno.h"
 #include "platform/posix/Retrying.h"
 #include "platform/posix/Sys.h"
@@ -72,6 +73,12 @@ OpenedFile OpenExisting(const std::string& path, LockUse use) {
     }
     if (int errnum = LockWholeFile(fd, appending ? F_WRLCK : F_RDLCK); errnum != 0) {
         throw fail(posix::ErrorFromLockErrno(errnum));
+    }
+    // A spreadsheet that shows the file holds no lock on it by now, only its
+    // lock file beside it. Asked once our own lock is held, so that one
+    // opening after this look finds the file locked.
+    if (HasOfficeLockFile(path)) {
+        throw fail(IoError(io_code::SharingViolation));
     }
     // Taken again under the lock: another writer may have moved the end
     // between the first look and the lock.
@@ -144,6 +151,11 @@ void Close(NativeFile file) {
 
 void CloseQuietly(NativeFile file) noexcept {
     CloseDescriptor(Fd(file));
+}
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return sys::calls.stat(path.c_str(), &st) == 0;
 }
 
 }  // namespace woordreeks::backend

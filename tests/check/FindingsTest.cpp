@@ -27,6 +27,21 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
     const std::string oddMend =
         "check this line in a spreadsheet: a record with an item more or less, or a comma inside "
         "an item, shifts the columns";
+#ifdef _WIN32
+    const std::string vketresLineBreak =
+        "type echo.>> vketres.txt in a Command Prompt in the folder";
+    const std::string removeLockFile =
+        "type del /a \".~lock.ketres.txt#\" in a Command Prompt in the folder";
+#else
+    const std::string vketresLineBreak = "printf '\\r\\n' >> vketres.txt";
+    const std::string removeLockFile = "rm '.~lock.ketres.txt#' in the folder";
+#endif
+    const std::string closeSpreadsheet =
+        "close the file in the spreadsheet without saving it there (its save would write its own "
+        "copy over the file, without the lines added since it opened it). If no spreadsheet has "
+        "it open, the lock file was left behind by one that crashed or by a computer switched "
+        "off with the file open: delete it, " +
+        removeLockFile;
     // Writes the standard key with the given file lines replaced.
     auto keyWith = [](const std::map<int, std::string>& replaced) {
         return [replaced](const TempDir& d) {
@@ -73,10 +88,38 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
          "many as an answer box takes. To mend: nothing to do if that is meant; otherwise check "
          "the line"},
         {"key word with bytes no character stands for", keyWith({{9, "\t\x81\x8Dx"}}),
-         K::KeyWordNotInCapitals,
-         "corword.txt line 9: error: key word 9 (series 3, word 4) '<09><81><8D>x' holds small "
-         "letters; answers are compared in capitals and without blanks, so it can never be "
-         "matched. To mend: write it as '<09><81><8D>X'"},
+         K::KeyWordUntypeable,
+         "corword.txt line 9: error: key word 9 (series 3, word 4) '<09><81><8D>x' holds a tab "
+         "(<09>), which no one can type into an answer box, so it can never be matched. To mend: "
+         "write it as 'X'"},
+        {"key word with a byte Windows-1252 leaves unassigned", keyWith({{9, "HO\x8DND"}}),
+         K::KeyWordUntypeable,
+         "corword.txt line 9: error: key word 9 (series 3, word 4) 'HO<8D>ND' holds a byte that "
+         "Windows-1252 leaves unassigned (<8D>), which no one can type into an answer box, so it "
+         "can never be matched. To mend: write it as 'HOND'"},
+        {"key word of a Ctrl-Z alone", keyWith({{60, "\x1A"}}), K::KeyWordUntypeable,
+         "corword.txt line 60: error: key word 60 (series 15, word 4) '<1A>' holds a Ctrl-Z "
+         "(<1A>), which no one can type into an answer box, so it can never be matched. To mend: "
+         "write the word that was shown there"},
+        {"key word with a non-breaking space", keyWith({{2, "hond\xA0"}}),
+         K::KeyWordNonBreakingSpace,
+         "corword.txt line 2: error: key word 2 (series 1, word 2) 'hond\xC2\xA0' holds a "
+         "non-breaking space (<A0>), which looks like a blank: a participant types a blank for "
+         "it, and answers are compared without blanks, so it can never be matched. To mend: "
+         "write it as 'HOND'"},
+        {"key word from a spreadsheet, in quotes", keyWith({{4, "\"VERJAARDAGEN\";;"}}),
+         K::KeyWordSpreadsheetMark,
+         "corword.txt line 4: error: key word 4 (series 2, word 1) '\"VERJAARDA' holds a double "
+         "quote, as a spreadsheet puts around a text when it saves as text: a participant types "
+         "the word without it, so it can never be matched. To mend: write it as 'VERJAARDAGEN', "
+         "one word per line and nothing else (in a spreadsheet: one column, saved as text "
+         "without quotes)"},
+        {"key word from a spreadsheet, with a semicolon", keyWith({{4, "kat;"}}),
+         K::KeyWordSpreadsheetMark,
+         "corword.txt line 4: error: key word 4 (series 2, word 1) 'kat;' holds a semicolon, as "
+         "a spreadsheet puts between columns when it saves as text: a participant types the "
+         "word without it, so it can never be matched. To mend: write it as 'KAT', one word per "
+         "line and nothing else (in a spreadsheet: one column, saved as text without quotes)"},
         {"eleven empty key words", keyWith([] {
              std::map<int, std::string> empty;
              for (int line = 1; line <= 11; ++line) {
@@ -97,6 +140,32 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
          K::RecordComma,
          "vketres.txt line 4: error: this line holds 2 commas, which make extra fields in the "
          "results line. To mend: write it without commas (16/12/2024 rather than 16,12,2024)"},
+        {"record's last line without a line break",
+         [](const TempDir& d) { d.Write("vketres.txt", "P023\r\n21\r\nV\r\n16/12/2024"); },
+         K::RecordLastLineUnended,
+         "vketres.txt line 4: error: the last line '16/12/2024' does not end with a line break: "
+         "the save appends the six scores right after it, so the first score would be glued "
+         "onto that line (16/12/2024 would become 16/12/202457). To mend: add a line break at "
+         "its end: " +
+             vketresLineBreak},
+        {"record with CR line ends",
+         [](const TempDir& d) { d.Write("vketres.txt", "P023\r21\rV\r16/12/2024\r"); },
+         K::RecordLoneCr,
+         "vketres.txt line 1: error: this line holds a CR that ends no line (the line end of an "
+         "old Mac, or a stray one): the save drops it, so the text on both sides of it runs "
+         "together into one field, 'P02321V16/12/2024'. To mend: save it with Windows (CR LF) "
+         "line ends, one item per line"},
+        {"table that ends with this record's line",
+         [](const TempDir& d) {
+             d.Write("ketres.txt", TableLine + "P023,21,V,16/12/2024,5,5,5,5,0,0,\r\n");
+         },
+         K::TableEndsWithThisRecord,
+         "ketres.txt line 2: warning: the last line is this participant's record "
+         "'P023,21,V,16/12/2024,' with six scores: this participant looks saved already, by a "
+         "program that stopped after writing this line. To mend: nothing to do if this is a new "
+         "session of a participant with the same record. Otherwise their scores are the last "
+         "six fields of that line, and a new start writes a second line for the same session: "
+         "delete one of the two afterwards"},
         {"record of empty lines", [](const TempDir& d) { d.Write("vketres.txt", "\r\n"); },
          K::RecordEmpty,
          "vketres.txt: error: holds only empty lines: the results line would hold only the six "
@@ -123,6 +192,32 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
          K::TableFieldCount,
          "ketres.txt line 2: warning: this line is empty, while 2 other lines have 10. To mend: " +
              oddMend},
+        {"table open in LibreOffice",
+         [](const TempDir& d) {
+             d.Write(".~lock.ketres.txt#",
+                     ",lab,pc7,16.12.2024 10:02,file:///home/lab/.config/libreoffice/4;");
+         },
+         K::HeldBySpreadsheet,
+         "ketres.txt: error: is open in a spreadsheet: LibreOffice's lock file .~lock.ketres.txt# "
+         "is beside it (made by lab on pc7, 16.12.2024 10:02), so the save would fail with "
+         "\"I/O error 32.\" To mend: " +
+             closeSpreadsheet},
+        {"the lock file names the user's full name first, escapes and all",
+         [](const TempDir& d) {
+             d.Write(".~lock.ketres.txt#",
+                     "Jan\\, de Vries,jan,pc\x01"
+                     "7,16.12.2024 10:02,x;");
+         },
+         K::HeldBySpreadsheet,
+         "ketres.txt: error: is open in a spreadsheet: LibreOffice's lock file .~lock.ketres.txt# "
+         "is beside it (made by Jan, de Vries on pc?7, 16.12.2024 10:02), so the save would fail "
+         "with \"I/O error 32.\" To mend: " +
+             closeSpreadsheet},
+        {"a lock file that says nothing",
+         [](const TempDir& d) { d.Write(".~lock.ketres.txt#", ""); }, K::HeldBySpreadsheet,
+         "ketres.txt: error: is open in a spreadsheet: LibreOffice's lock file .~lock.ketres.txt# "
+         "is beside it, so the save would fail with \"I/O error 32.\" To mend: " +
+             closeSpreadsheet},
         {"table missing", [](const TempDir& d) { std::filesystem::remove(d.File("ketres.txt")); },
          K::FileMissing,
          "ketres.txt: error: is missing, so the save would stop with \"File not found.\" To mend: "

@@ -119,6 +119,44 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
          keyWith({{3, "ABCDEFGHIJ\xC3\x89"}}),
          {{"corword.txt", 3, W, K::KeyWordLong}}},
         {"Windows-1252 accented letters are fine", keyWith({{3, "CAF\xC9\xC9N\xC3"}}), {}},
+        // What a participant cannot type, or does not: the word can then
+        // never be matched.
+        {"a tab after the word", keyWith({{5, "W05\t"}}),
+         {{"corword.txt", 5, E, K::KeyWordUntypeable}}},
+        {"a NUL byte", keyWith({{6, std::string("W0\0" "6", 4)}}),
+         {{"corword.txt", 6, E, K::KeyWordUntypeable}}},
+        {"a Ctrl-Z inside the word", keyWith({{7, "W07\x1A"}}),
+         {{"corword.txt", 7, E, K::KeyWordUntypeable}}},
+        {"a form feed", keyWith({{8, "\fW08"}}), {{"corword.txt", 8, E, K::KeyWordUntypeable}}},
+        {"the control character DEL", keyWith({{9, "W\x7F" "09"}}),
+         {{"corword.txt", 9, E, K::KeyWordUntypeable}}},
+        {"a byte that Windows-1252 leaves unassigned", keyWith({{10, "W1\x90" "0"}}),
+         {{"corword.txt", 10, E, K::KeyWordUntypeable}}},
+        {"a trailing non-breaking space", keyWith({{11, "W11\xA0"}}),
+         {{"corword.txt", 11, E, K::KeyWordNonBreakingSpace}}},
+        {"a trailing semicolon", keyWith({{12, "W12;"}}),
+         {{"corword.txt", 12, E, K::KeyWordSpreadsheetMark}}},
+        {"in double quotes", keyWith({{13, "\"W13\""}}),
+         {{"corword.txt", 13, E, K::KeyWordSpreadsheetMark}}},
+        {"a tab past the tenth byte is never read",
+         keyWith({{14, "VERJAARDAG\t"}}),
+         {{"corword.txt", 14, W, K::KeyWordLong}}},
+        {"a key saved from a spreadsheet with quotes and semicolons is listed for ten lines",
+         [](const TempDir& d) {
+             auto words = KeyWords();
+             for (std::string& word : words) {
+                 word = "\"" + word + "\";";
+             }
+             d.Write("corword.txt", KeyFileBytes(words));
+         },
+         [] {
+             std::vector<Where> ten;
+             for (std::int64_t line = 1; line <= 10; ++line) {
+                 ten.emplace_back("corword.txt", line, E, K::KeyWordSpreadsheetMark);
+             }
+             ten.emplace_back("corword.txt", NoLine, E, K::KeyWordNotTypedMore);
+             return ten;
+         }()},
         {"same word twice in one series",
          keyWith({{2, StandardKeyWord(1)}}),
          {{"corword.txt", 2, W, K::KeyWordRepeated}}},
@@ -150,7 +188,17 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
              return ten;
          }()},
 
+        {"the key open in a spreadsheet",
+         [](const TempDir& d) { d.Write(".~lock.corword.txt#", ",,pc7,16.12.2024 10:02,x;"); },
+         {{"corword.txt", NoLine, E, K::HeldBySpreadsheet}}},
+        {"a lock file of another name is no hold",
+         [](const TempDir& d) { d.Write(".~lock.ketres.ods#", ",,pc7,16.12.2024 10:02,x;"); },
+         {}},
+
         // The participant record file.
+        {"record open in a spreadsheet",
+         [](const TempDir& d) { d.Write(".~lock.vketres.txt#", ""); },
+         {{"vketres.txt", NoLine, E, K::HeldBySpreadsheet}}},
         {"record missing",
          [](const TempDir& d) { fs::remove(d.File("vketres.txt")); },
          {{"vketres.txt", NoLine, E, K::FileMissing}}},
@@ -185,6 +233,34 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
         {"a comma inside a line",
          [](const TempDir& d) { d.Write("vketres.txt", "P023\r\n21\r\nV\r\n16,12,2024\r\n"); },
          {{"vketres.txt", 4, E, K::RecordComma}, {"vketres.txt", NoLine, W, K::RecordFieldCount}}},
+        // What the save would turn into garbage.
+        {"record's last line without a line break, as Notepad saves it",
+         [](const TempDir& d) { d.Write("vketres.txt", "P023\r\n21\r\nV\r\n16/12/2024"); },
+         {{"vketres.txt", 4, E, K::RecordLastLineUnended}}},
+        {"record saved as Unicode (UTF-16)",
+         [](const TempDir& d) {
+             std::string utf16 = "\xFF\xFE";
+             for (char c : Record) {
+                 utf16 += c;
+                 utf16 += '\0';
+             }
+             d.Write("vketres.txt", utf16);
+         },
+         {{"vketres.txt", NoLine, E, K::RecordUtf16}}},
+        {"a NUL byte in a record line",
+         [](const TempDir& d) {
+             d.Write("vketres.txt", std::string("P023\r\n2") + '\0' + "1\r\nV\r\n16/12/2024\r\n");
+         },
+         {{"vketres.txt", 2, E, K::RecordNulByte}}},
+        {"record with CR line ends is one field",
+         [](const TempDir& d) { d.Write("vketres.txt", "P023\r21\rV\r16/12/2024\r"); },
+         {{"vketres.txt", 1, E, K::RecordLoneCr}}},
+        {"a stray CR inside a record line",
+         [](const TempDir& d) { d.Write("vketres.txt", "P023\r\n2\r1\r\nV\r\n16/12/2024\r\n"); },
+         {{"vketres.txt", 2, E, K::RecordLoneCr}}},
+        {"record larger than 1 MiB",
+         [](const TempDir& d) { d.Write("vketres.txt", Record + std::string(1024 * 1024, 'x')); },
+         {{"vketres.txt", NoLine, E, K::RecordTooLarge}}},
         {"a record with an item more than the table's lines",
          [&](const TempDir& d) { d.Write("vketres.txt", Record + "rechts\r\n"); },
          {{"vketres.txt", NoLine, W, K::RecordFieldCount}}},
@@ -200,9 +276,18 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
          },
          {{"ketres.txt", NoLine, E, K::IsAFolder}}},
         {"table empty", [](const TempDir& d) { d.Write("ketres.txt", ""); }, {}},
+        {"table open in a spreadsheet",
+         [](const TempDir& d) { d.Write(".~lock.ketres.txt#", ",,pc7,16.12.2024 10:02,x;"); },
+         {{"ketres.txt", NoLine, E, K::HeldBySpreadsheet}}},
+        {"the lock file of a missing table: the save stops at the missing file",
+         [](const TempDir& d) {
+             fs::remove(d.File("ketres.txt"));
+             d.Write(".~lock.ketres.txt#", "");
+         },
+         {{"ketres.txt", NoLine, E, K::FileMissing}}},
         {"table's last line without a line break",
          [&](const TempDir& d) {
-             d.Write("ketres.txt", TableLine + TableLine.substr(0, TableLine.size() - 2));
+             d.Write("ketres.txt", TableLine + NextTableLine.substr(0, NextTableLine.size() - 2));
          },
          {{"ketres.txt", 2, E, K::TableLastLineUnended}}},
         {"table ending in a Ctrl-Z",
@@ -214,6 +299,30 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
                      TableLine + "P022,20,V,13/12/2024,55,50,41,14,15,12,1,2,\r\n" + TableLine);
          },
          {{"ketres.txt", 2, W, K::TableFieldCount}}},
+        // A line written twice, and a participant who looks saved already.
+        {"the table's last two lines are the same",
+         [&](const TempDir& d) { d.Write("ketres.txt", TableLine + NextTableLine + NextTableLine); },
+         {{"ketres.txt", 3, W, K::TableLastLinesEqual}}},
+        {"two equal lines that are not the last two",
+         [&](const TempDir& d) { d.Write("ketres.txt", TableLine + TableLine + NextTableLine); },
+         {}},
+        {"the table's last line is this record with six scores",
+         [&](const TempDir& d) {
+             d.Write("ketres.txt", TableLine + NextTableLine + "P023,21,V,16/12/2024,5,5,5,5,0,0,\r\n");
+         },
+         {{"ketres.txt", 3, W, K::TableEndsWithThisRecord}}},
+        {"the last line of a record with a line more is another record",
+         [&](const TempDir& d) {
+             d.Write("ketres.txt",
+                     TableLine + NextTableLine + "P023,21,V,16/12/2024,R,5,5,5,5,0,0,\r\n");
+         },
+         {{"ketres.txt", 3, W, K::TableFieldCount}}},
+        {"the last line of a record with a line less is another record",
+         [&](const TempDir& d) {
+             d.Write("ketres.txt", TableLine + "P023,21,V,5,5,5,5,0,0,\r\n");
+             d.Write("vketres.txt", "P023\r\n21\r\n");
+         },
+         {{"vketres.txt", NoLine, W, K::RecordFieldCount}, {"ketres.txt", 1, W, K::TableFieldCount}}},
         {"an empty line in the table",
          [&](const TempDir& d) { d.Write("ketres.txt", TableLine + "\r\n" + TableLine); },
          {{"ketres.txt", 2, W, K::TableFieldCount}}},

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 void WriteCleanFolder(const TempDir& dir) {
     dir.Write("corword.txt", KeyFileBytes());
     dir.Write("vketres.txt", Record);
-    dir.Write("ketres.txt", TableLine + TableLine);
+    dir.Write("ketres.txt", TableLine + NextTableLine);
 }
 
 std::vector<Where> Places(const FolderReport& report) {

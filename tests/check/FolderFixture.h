@@ -18,6 +18,7 @@ class TempDir;
 inline const std::string Record =
     "P023\r\n21\r\nV\r\n16/12/2024\r\n";  // ten fields with the scores
 inline const std::string TableLine = "P021,23,M,12/12/2024,48,41,30,12,10,8,\r\n";
+inline const std::string NextTableLine = "P022,20,V,13/12/2024,55,50,41,14,15,12,\r\n";
 inline const std::string Scores = "52\r\n47\r\n38\r\n14\r\n12\r\n12\r\n";
 
 // A folder in which the check finds nothing.

@@ -3,6 +3,8 @@
 
 #include "check/FolderFixture.h"
 #include "platform/File.h"
+#include "platform/IoError.h"
+#include "support/IoErrorMatchers.h"
 #include "support/TempDir.h"
 
 #include <fcntl.h>
@@ -18,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -155,6 +158,89 @@ TEST(PosixFolderCheckTest, LockHeldByAnotherOpen) {
             refused = true;
         }
         EXPECT_EQ(refused, row.saveFails);
+    }
+}
+
+// A classic record lock (F_SETLK) on the whole of path, held by a child
+// process while the object lives: such a lock belongs to a process, and the
+// first close of any descriptor of the file in that process drops it, so it
+// cannot be held in the test's own.
+class RecordLockInChild {
+  public:
+    explicit RecordLockInChild(const std::string& path) {
+        int ready[2];
+        if (pipe(ready) != 0 || pipe(release_) != 0) {
+            ADD_FAILURE() << "no pipe";
+            return;
+        }
+        child_ = fork();
+        if (child_ == 0) {
+            close(ready[0]);
+            close(release_[1]);
+            const int fd = open(path.c_str(), O_RDWR);
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            const char held = fd >= 0 && fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
+            (void)!write(ready[1], &held, 1);
+            char none;
+            (void)!read(release_[0], &none, 1);  // until the parent closes its end
+            _exit(0);
+        }
+        close(ready[1]);
+        close(release_[0]);
+        char held = 'n';
+        if (read(ready[0], &held, 1) != 1 || held != 'y') {
+            ADD_FAILURE() << "the child could not lock " << path;
+        }
+        close(ready[0]);
+    }
+    ~RecordLockInChild() {
+        close(release_[1]);
+        if (child_ > 0) {
+            waitpid(child_, nullptr, 0);
+        }
+    }
+    RecordLockInChild(const RecordLockInChild&) = delete;
+    RecordLockInChild& operator=(const RecordLockInChild&) = delete;
+
+  private:
+    pid_t child_ = -1;
+    int release_[2] = {-1, -1};
+};
+
+// The two holds of LibreOffice on Linux: its lock file beside the document
+// while it shows it, and, once it has saved the document, a classic record
+// lock on the file it saved. Either refuses the save; the lock file is the
+// finding that tells what to do.
+TEST(PosixFolderCheckTest, HeldTheWayLibreOfficeHoldsIt) {
+    struct Row {
+        const char* name;
+        bool lockFile;
+        bool recordLock;
+        FindingKind kind;
+    };
+    const Row rows[] = {
+        {"its lock file alone", true, false, K::HeldBySpreadsheet},
+        {"its record lock alone", false, true, K::FileLocked},
+        {"both", true, true, K::HeldBySpreadsheet},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        WriteCleanFolder(dir);
+        if (row.lockFile) {
+            dir.Write(".~lock.ketres.txt#", ",,pc7,16.12.2024 10:02,x;");
+        }
+        std::optional<RecordLockInChild> lock;
+        if (row.recordLock) {
+            lock.emplace(dir.File("ketres.txt"));
+        }
+        FolderReport report = CheckFolder(dir.path());
+        EXPECT_EQ(Places(report), (std::vector<Where>{{"ketres.txt", NoLine, E, row.kind}}))
+            << Describe(report);
+        EXPECT_TRUE(ThrowsIoError([&] { AppendFile file(dir.File("ketres.txt")); },
+                                  io_code::SharingViolation));
     }
 }
 

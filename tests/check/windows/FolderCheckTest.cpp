@@ -190,9 +190,18 @@ TEST(WindowsFolderCheckTest, MendsNameWindowsSteps) {
          "Encoding ANSI", K::KeyWordUtf8},
         {"table's last line without a line break",
          [](const TempDir& d) {
-             d.Write("ketres.txt", TableLine + TableLine.substr(0, TableLine.size() - 2));
+             d.Write("ketres.txt", TableLine + NextTableLine.substr(0, NextTableLine.size() - 2));
          },
          "echo.>> ketres.txt", K::TableLastLineUnended},
+        {"record's last line without a line break",
+         [](const TempDir& d) { d.Write("vketres.txt", Record.substr(0, Record.size() - 2)); },
+         "echo.>> vketres.txt", K::RecordLastLineUnended},
+        {"record saved as Unicode",
+         [](const TempDir& d) { d.Write("vketres.txt", std::string("\xFF\xFEP\0\r\0\n\0", 8)); },
+         "Encoding ANSI", K::RecordUtf16},
+        {"a spreadsheet's lock file left behind",
+         [](const TempDir& d) { d.Write(".~lock.ketres.txt#", ",,pc7,16.12.2024 10:02,x;"); },
+         "del /a \".~lock.ketres.txt#\"", K::HeldBySpreadsheet},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
