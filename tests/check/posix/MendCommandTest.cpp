@@ -88,7 +88,9 @@ TEST(MendCommandTest, RecodeCommandsLeaveTheFolderInOrder) {
 TEST(MendCommandTest, FailedRecodeKeepsTheKey) {
     TempDir dir;
     WriteCleanFolder(dir);
-    const std::string spoiled = "\xEF\xBB\xBF" + KeyFileBytes(KeyWords({{3, "\xC5\x81" "ODZ"}}));
+    const std::string spoiled = "\xEF\xBB\xBF" + KeyFileBytes(KeyWords({{3,
+                                                                         "\xC5\x81"
+                                                                         "ODZ"}}));
     dir.Write("corword.txt", spoiled);
     const FolderReport report = CheckFolder(dir.path());
     ASSERT_FALSE(report.findings.empty());
