@@ -222,6 +222,8 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
          "ketres.txt: error: is open in a spreadsheet: LibreOffice's lock file .~lock.ketres.txt# "
          "is beside it, so the save would fail with \"I/O error 32.\" To mend: " +
              closeSpreadsheet},
+#ifndef _WIN32
+        // Windows opens a name in any capitals.
         {"key under a name in other capitals",
          [](const TempDir& d) {
              std::filesystem::rename(d.File("corword.txt"), d.File("Corword.txt"));
@@ -232,6 +234,7 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
          "in blanks) instead. To mend: if 'Corword.txt' is this file, rename it to corword.txt; "
          "otherwise put this participant's answer key in the folder, named corword.txt in small "
          "letters"},
+#endif
         {"key named with .txt twice, and a copy saved by a spreadsheet",
          [](const TempDir& d) {
              std::filesystem::rename(d.File("corword.txt"), d.File("corword.txt.txt"));
@@ -299,12 +302,14 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
          "antwoord.txt: error: the last line does not end with a line break, so the next sheet's "
          "line would be glued onto it. To mend: add a line break at its end: " +
              answerLineBreak},
+#ifndef _WIN32
         {"antwoord.txt with a name in capitals",
          [](const TempDir& d) { d.Write("Antwoord.txt", ""); }, K::AnswerFileNearName,
          "antwoord.txt: warning: is not there, so typed words will not be kept, only the scores; "
          "the folder holds 'Antwoord.txt' (a name that differs only in small and capital letters "
          "or in blanks). To mend: if 'Antwoord.txt' was made to keep them, rename it to "
          "antwoord.txt; otherwise nothing to do"},
+#endif
         {"table missing", [](const TempDir& d) { std::filesystem::remove(d.File("ketres.txt")); },
          K::FileMissing,
          "ketres.txt: error: is missing, so the save would stop with \"File not found.\" To mend: "

@@ -62,9 +62,12 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
         {"key missing",
          [](const TempDir& d) { fs::remove(d.File("corword.txt")); },
          {{"corword.txt", NoLine, E, K::FileMissing}}},
+#ifndef _WIN32
+        // Windows opens a name in any capitals.
         {"key under a name in other capitals",
          [](const TempDir& d) { fs::rename(d.File("corword.txt"), d.File("Corword.txt")); },
          {{"corword.txt", NoLine, E, K::FileMissing}}},
+#endif
         {"key named with .txt twice",
          [](const TempDir& d) { fs::rename(d.File("corword.txt"), d.File("corword.txt.txt")); },
          {{"corword.txt", NoLine, E, K::FileMissing}}},
