@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// woordreeks-check [FOLDER]: looks at the three files of the folder (the
+// woordreeks-check [FOLDER]: looks at the files of the folder (the
 // current one by default) before a participant starts, and changes nothing.
 //
 // Everything it says is in English, the closing line too: its findings quote
@@ -29,7 +29,7 @@ constexpr const char* UsageLines[] = {
     "usage: woordreeks-check [FOLDER]",
     "Checks corword.txt, vketres.txt and ketres.txt in FOLDER (default: the",
     "current folder; a file stands for the folder that holds it) before a",
-    "participant starts. Changes nothing.",
+    "participant starts, and antwoord.txt where it is there. Changes nothing.",
     "Exit status: 0 ready, 1 not ready, 2 could not look.",
 };
 
@@ -67,8 +67,10 @@ int Check(const std::vector<std::string>& args) {
         WriteLine(Stream::Out, woordreeks::FolderLine(woordreeks::AbsolutePath(args[0])));
         report = woordreeks::CheckFolder(args[0]);
     }
-    for (const woordreeks::Finding& finding : report.findings) {
-        WriteLine(Stream::Out, woordreeks::FindingText(finding));
+    for (const auto* list : {&report.findings, &report.notes}) {
+        for (const woordreeks::Finding& finding : *list) {
+            WriteLine(Stream::Out, woordreeks::FindingText(finding));
+        }
     }
     WriteLine(Stream::Out, woordreeks::VerdictText(report));
     return woordreeks::ExitStatus(report);

@@ -9,7 +9,7 @@
 
 namespace woordreeks {
 
-// The checks of the three files in a folder, one source file each. Each adds
+// The checks of the files in a folder, one source file each. Each adds
 // its file's findings to out and never throws for the file's sake.
 
 // The answer key: whether it opens and what its 60 words will be.
@@ -48,5 +48,9 @@ struct TableFacts {
 // The results table: whether the save can append to it, whether its lines
 // agree, and whether its last line is written twice.
 TableFacts CheckTableFile(const std::string& folder, Findings& out);
+
+// The file of typed words: whether it is there, and if so, whether the save
+// can append to it as to the results table. Its notes say which.
+void CheckAnswerFile(const std::string& folder, Findings& out);
 
 }  // namespace woordreeks

@@ -7,7 +7,9 @@
 #include "platform/IoError.h"
 #include "platform/OfficeLockFile.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -73,22 +75,145 @@ std::optional<LockOwner> ReadLockOwner(const std::string& path) {
     return LockOwner{Printable(user), Printable(fields[2]), Printable(fields[3])};
 }
 
+std::string Lowered(std::string_view text) {
+    std::string lowered(text);
+    for (char& c : lowered) {
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return lowered;
+}
+
+// A name as the check compares it: in small letters, blanks around it gone.
+std::string Trimmed(std::string_view name) {
+    const std::size_t first = name.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return Lowered(name.substr(first, name.find_last_not_of(' ') - first + 1));
+}
+
+// A name as the lab may read it: between single quotes, a control byte as
+// '?'. Names are UTF-8, as the system gives them.
+std::string QuotedName(std::string_view name) {
+    std::string shown = "'";
+    for (char c : name) {
+        shown += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+    }
+    return shown + "'";
+}
+
+// The names in the folder that look like name mistyped or saved under
+// another name: the same letters in other capitals or with blanks around
+// them (corword.TXT), one more extension (corword.txt.txt, which Windows
+// shows as corword.txt), or the name's stem with another extension or none
+// (corword.csv, corword), or a copy's (corword (1).txt). At most a few, in
+// order.
+std::vector<std::string> NearNames(const std::string& folder, const std::string& name) {
+    const std::string stem = name.substr(0, name.rfind('.'));
+    std::vector<std::string> near;
+    for (const std::string& entry : FolderEntries(folder)) {
+        const std::string text = Trimmed(entry);
+        if (entry == name || text.empty()) {
+            continue;
+        }
+        const bool stemThen =
+            text.starts_with(stem) &&
+            (text.size() == stem.size() ||
+             std::string_view(". (-~").find(text[stem.size()]) != std::string_view::npos);
+        if (text.starts_with(name) || stemThen) {
+            near.push_back(entry);
+        }
+    }
+    std::sort(near.begin(), near.end());
+    constexpr std::size_t MostNamed = 3;
+    if (near.size() > MostNamed) {
+        near.resize(MostNamed);
+    }
+    return near;
+}
+
+// The near names as the finding names them, each with why it is not name.
+std::string NearNamesText(const std::vector<std::string>& near, const std::string& name) {
+    std::string text;
+    for (std::size_t i = 0; i < near.size(); ++i) {
+        if (i > 0) {
+            text += i + 1 == near.size() ? " and " : ", ";
+        }
+        const std::string trimmed = Trimmed(near[i]);
+        const std::string quoted = QuotedName(near[i]);
+        if (trimmed == name + ".txt") {
+            text += PhraseText(Phrase::NearNameTwice, {{"near", quoted}});
+        } else if (trimmed == name) {
+            text += PhraseText(Phrase::NearNameCase, {{"near", quoted}});
+        } else {
+            text += quoted;
+        }
+    }
+    return text;
+}
+
 }  // namespace
 
 const CheckedFile& AnswerKeyFile() {
-    static const CheckedFile file{SheetFiles().answerKey, Phrase::PutKeyInPlace, false};
+    static const CheckedFile file{SheetFiles().answerKey, Phrase::PutKeyInPlace, false, false};
     return file;
 }
 
 const CheckedFile& ParticipantRecordFile() {
-    static const CheckedFile file{SheetFiles().participantRecord, Phrase::PutRecordInPlace, true};
+    static const CheckedFile file{SheetFiles().participantRecord, Phrase::PutRecordInPlace, true,
+                                  false};
     return file;
 }
 
 const CheckedFile& ResultsTableFile() {
-    static const CheckedFile file{SheetFiles().resultsTable, Phrase::PutTableInPlace, true};
+    static const CheckedFile file{SheetFiles().resultsTable, Phrase::PutTableInPlace, true, false};
     return file;
 }
+
+const CheckedFile& KeptWordsFile() {
+    static const CheckedFile file{SheetFiles().answerFile, Phrase::PutAnswerFileInPlace, true,
+                                  true};
+    return file;
+}
+
+namespace {
+
+// The finding of a name that the save's open would not find, or would find
+// to lead to nothing.
+void AddMissing(const std::string& folder, const CheckedFile& file, const std::string& message,
+                Findings& out) {
+    const std::string& name = file.name;
+    const std::vector<std::string> entries = FolderEntries(folder);
+    if (std::find(entries.begin(), entries.end(), name) != entries.end()) {
+        // The name is there, as a link to nothing.
+        out.Add(FindingKind::LinkToNothing, name, NoLine,
+                {{"message", message}, {"putInPlace", PhraseText(file.putInPlace)}});
+        return;
+    }
+    const std::vector<std::string> near = NearNames(folder, name);
+    const std::string nearText = NearNamesText(near, name);
+    const std::string nearName = near.size() == 1 ? QuotedName(near[0]) : "";
+    if (file.optional) {
+        if (near.empty()) {
+            out.Add(FindingKind::AnswerFileAbsent, name, NoLine);
+        } else {
+            out.Add(FindingKind::AnswerFileNearName, name, NoLine,
+                    {{"near", nearText},
+                     {"count", static_cast<std::int64_t>(near.size())},
+                     {"nearName", nearName}});
+        }
+        return;
+    }
+    out.Add(FindingKind::FileMissing, name, NoLine,
+            {{"message", message},
+             {"putInPlace", PhraseText(file.putInPlace)},
+             {"file", name},
+             {"near", nearText},
+             {"count", static_cast<std::int64_t>(near.size())},
+             {"nearName", nearName}});
+}
+
+}  // namespace
 
 std::unique_ptr<InspectedFile> OpenForInspection(const std::string& folder, const CheckedFile& file,
                                                  Findings& out) {
@@ -100,10 +225,7 @@ std::unique_ptr<InspectedFile> OpenForInspection(const std::string& folder, cons
         const std::string message = error.what();
         switch (error.Code()) {
             case io_code::FileNotFound:
-                out.Add(FindingKind::FileMissing, name, NoLine,
-                        {{"message", message},
-                         {"putInPlace", PhraseText(file.putInPlace)},
-                         {"file", name}});
+                AddMissing(folder, file, message, out);
                 break;
             case io_code::PathNotFound:
                 out.Add(FindingKind::NameLeadsNowhere, name, NoLine, {{"message", message}});
@@ -114,7 +236,8 @@ std::unique_ptr<InspectedFile> OpenForInspection(const std::string& folder, cons
                 break;
             case io_code::AccessDenied:
                 out.Add(FindingKind::MayNotRead, name, NoLine,
-                        {{"message", message}, {"rightsMend", MendRights(name, file.appendedTo)}});
+                        {{"message", message},
+                         {"rightsMend", MendRights(folder, name, file.appendedTo)}});
                 break;
             default:
                 out.Add(FindingKind::CannotOpen, name, NoLine, {{"message", message}});
@@ -167,7 +290,7 @@ void CheckAppendable(const std::string& folder, const CheckedFile& file,
                      const InspectedFile& inspected, Findings& out) {
     if (!MayWrite(folder + "/" + file.name)) {
         out.Add(FindingKind::MayNotWrite, file.name, NoLine,
-                {{"writableMend", MendWritable(file.name)}});
+                {{"writableMend", MendWritable(folder, file.name)}});
     }
     CheckHeld(folder, file, inspected, LockUse::Appending, out);
 }

@@ -12,20 +12,23 @@ class InspectedFile;
 class IoError;
 enum class LockUse;
 
-// One of the three files the check looks at.
+// One of the files the check looks at.
 struct CheckedFile {
     std::string name;   // as the save opens it in the folder
     Phrase putInPlace;  // how to put it there
     bool appendedTo;    // the save appends to it, and does not only read it
+    bool optional;      // the save uses it only where it is there
 };
 
 const CheckedFile& AnswerKeyFile();
 const CheckedFile& ParticipantRecordFile();
 const CheckedFile& ResultsTableFile();
+const CheckedFile& KeptWordsFile();  // antwoord.txt
 
 // Opens file in folder read-only for inspection (InspectedFile). Null, with
 // its finding, when there is nothing the program could read as this file: it
-// is missing, cannot be opened, or is no regular file.
+// is missing (for an optional file, a note, or a warning where a name like
+// it is there), cannot be opened, or is no regular file.
 std::unique_ptr<InspectedFile> OpenForInspection(const std::string& folder, const CheckedFile& file,
                                                  Findings& out);
 

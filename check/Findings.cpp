@@ -52,6 +52,7 @@ void Findings::Add(FindingKind kind, std::string_view file, std::optional<std::i
 void CappedFindings::Close() {
     if (seen_ > MostLinesListed) {
         out_.Add(more_, file_, NoLine, {{"count", seen_ - MostLinesListed}});
+        out_.List().back().lines = seen_ - MostLinesListed;
     }
 }
 

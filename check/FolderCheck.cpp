@@ -80,9 +80,12 @@ FolderReport CheckFolder(const std::string& folder) {
                   {{"record", Shown(std::string_view(fields).substr(0, MostShown)) +
                                   (fields.size() > MostShown ? "..." : "")}});
     }
-    for (Findings* part : {&key, &record, &table}) {
+    Findings answers;
+    CheckAnswerFile(folder, answers);
+    for (Findings* part : {&key, &record, &table, &answers}) {
         for (Finding& finding : part->List()) {
-            report.findings.push_back(std::move(finding));
+            (finding.severity == Severity::Note ? report.notes : report.findings)
+                .push_back(std::move(finding));
         }
     }
     const bool anyError =

@@ -53,6 +53,69 @@ KeyLines ScanKeyLines(BufferedReader& bytes) {
     return key;
 }
 
+// What a spreadsheet's text export left in the key's lines.
+struct SpreadsheetMarks {
+    int rows = 0;            // lines with words separated by semicolons
+    int quotedLines = 0;     // lines with a double quote
+    int semicolonLines = 0;  // lines with a semicolon
+    // Named once for the whole key, not line by line.
+    bool quotesNamed = false;
+    bool semicolonsNamed = false;
+};
+
+// Whether line holds two words or more separated by semicolons, as a
+// spreadsheet writes a row of cells.
+bool IsRow(std::string_view line) {
+    int words = 0;
+    for (std::size_t start = 0; start <= line.size();) {
+        const std::size_t end = std::min(line.find(';', start), line.size());
+        const std::string_view cell = line.substr(start, end - start);
+        words += cell.find_first_not_of("\" \t") != std::string_view::npos ? 1 : 0;
+        start = end + 1;
+    }
+    return words >= 2;
+}
+
+SpreadsheetMarks FindSpreadsheetMarks(const KeyLines& key) {
+    SpreadsheetMarks marks;
+    for (const KeyLines::Line& line : key.lines) {
+        marks.rows += IsRow(line.head) ? 1 : 0;
+        // Only what the program reads of a line makes its word wrong.
+        const std::string_view read = std::string_view(line.head).substr(0, MaxWordLength);
+        marks.quotedLines += read.find('"') != std::string_view::npos ? 1 : 0;
+        marks.semicolonLines += read.find(';') != std::string_view::npos ? 1 : 0;
+    }
+    // A mark on most lines is one mistake in the export, not one per word.
+    const auto most = [&](int marked) {
+        return marked >= 2 && 2 * marked >= static_cast<int>(key.lines.size());
+    };
+    marks.quotesNamed = most(marks.quotedLines);
+    marks.semicolonsNamed = most(marks.semicolonLines);
+    return marks;
+}
+
+// The finding of a key saved from a table with one series per row: too few
+// lines, words side by side.
+void CheckSeriesInRows(const KeyLines& key, const SpreadsheetMarks& marks, Findings& out) {
+    out.Add(FindingKind::KeySeriesInRows, AnswerKeyFile().name, NoLine,
+            {{"rows", marks.rows},
+             {"lines", static_cast<int>(key.lines.size())},
+             {"quoted", marks.quotedLines > 0}});
+}
+
+// The findings that name a spreadsheet's marks for the whole key.
+void CheckNamedMarks(const KeyLines& key, const SpreadsheetMarks& marks, Findings& out) {
+    const auto lineCount = static_cast<int>(key.lines.size());
+    if (marks.quotesNamed) {
+        out.Add(FindingKind::KeyWordsQuoted, AnswerKeyFile().name, NoLine,
+                {{"all", marks.quotedLines == lineCount}, {"count", marks.quotedLines}});
+    }
+    if (marks.semicolonsNamed) {
+        out.Add(FindingKind::KeyWordsSemicolons, AnswerKeyFile().name, NoLine,
+                {{"all", marks.semicolonLines == lineCount}, {"count", marks.semicolonLines}});
+    }
+}
+
 void CheckLineCount(const KeyLines& key, Findings& out) {
     const auto lineCount = static_cast<int>(key.lines.size());
     if (lineCount < KeyWordCount) {
@@ -131,8 +194,9 @@ std::string MendedWord(std::string_view text) {
 // a key saved in small letters is one mistake, not sixty.
 class KeyWordChecks {
   public:
-    explicit KeyWordChecks(Findings& out)
-        : empty_(out, AnswerKeyFile().name, FindingKind::KeyWordEmptyMore),
+    KeyWordChecks(Findings& out, const SpreadsheetMarks& marks)
+        : marks_(marks),
+          empty_(out, AnswerKeyFile().name, FindingKind::KeyWordEmptyMore),
           utf8_(out, AnswerKeyFile().name, FindingKind::KeyWordUtf8More),
           notTyped_(out, AnswerKeyFile().name, FindingKind::KeyWordNotTypedMore),
           notInCapitals_(out, AnswerKeyFile().name, FindingKind::KeyWordNotInCapitalsMore),
@@ -154,6 +218,7 @@ class KeyWordChecks {
     bool CheckTyping(int index, const std::string& place, const Word10& word,
                      const KeyLines::Line& line);
 
+    const SpreadsheetMarks& marks_;
     CappedFindings empty_;
     CappedFindings utf8_;
     CappedFindings notTyped_;
@@ -214,9 +279,13 @@ bool KeyWordChecks::CheckTyping(int index, const std::string& place, const Word1
     const std::string_view bytes = word.view();
     const auto untypeable = std::find_if_not(bytes.begin(), bytes.end(), Typeable);
     const bool nonBreaking = bytes.find(NonBreakingSpace) != std::string_view::npos;
-    const std::size_t mark = bytes.find_first_of("\";");
+    // A mark named for the whole key is not listed again for each word.
+    std::string unnamedMarks;
+    unnamedMarks += marks_.quotesNamed ? "" : "\"";
+    unnamedMarks += marks_.semicolonsNamed ? "" : ";";
+    const std::size_t mark = bytes.find_first_of(unnamedMarks);
     if (untypeable == bytes.end() && !nonBreaking && mark == std::string_view::npos) {
-        return false;
+        return bytes.find_first_of("\";") != std::string_view::npos;
     }
     if (!notTyped_.ListNext()) {
         return true;
@@ -261,8 +330,9 @@ void CheckRepeat(int index, const KeyWordList& words, Findings& out) {
     }
 }
 
-void CheckWords(const KeyLines& key, const KeyWordList& words, Findings& out) {
-    KeyWordChecks checks(out);
+void CheckWords(const KeyLines& key, const KeyWordList& words, const SpreadsheetMarks& marks,
+                Findings& out) {
+    KeyWordChecks checks(out, marks);
     const auto lineCount = static_cast<int>(key.lines.size());
     for (int index = 1; index <= lineCount; ++index) {
         const auto at = static_cast<std::size_t>(index - 1);
@@ -301,9 +371,19 @@ void CheckKeyFile(const std::string& folder, Findings& out) {
                     {{"recodeMend", MendRecodeKey("UTF-16")}});
             return;
         }
+        const SpreadsheetMarks marks = FindSpreadsheetMarks(key);
+        // Each line's word, its count and what follows line 60 say nothing
+        // more of a key whose lines are rows of words.
+        // Lines that end in a CR alone run together: their own finding.
+        if (marks.rows > 0 && !key.loneCr && static_cast<int>(key.lines.size()) < KeyWordCount) {
+            CheckByteOrderMark(key, words, out);
+            CheckSeriesInRows(key, marks, out);
+            return;
+        }
         CheckLineCount(key, out);
         CheckByteOrderMark(key, words, out);
-        CheckWords(key, words, out);
+        CheckNamedMarks(key, marks, out);
+        CheckWords(key, words, marks, out);
         if (key.wordAfterKey) {
             out.Add(FindingKind::KeyWordsAfterKey, keyFile.name, *key.wordAfterKey);
         }

@@ -9,6 +9,8 @@ bool LineScanner::Next() {
     head_.clear();
     length_ = 0;
     commas_ = 0;
+    semicolons_ = 0;
+    quote_ = false;
     nul_ = false;
     endedWithLineFeed_ = false;
     loneCr_ = false;
@@ -56,7 +58,10 @@ void LineScanner::TakeText(char byte) {
     ++length_;
     if (byte == ',') {
         ++commas_;
+    } else if (byte == ';') {
+        ++semicolons_;
     }
+    quote_ = quote_ || byte == '"';
     nul_ = nul_ || byte == '\0';
     lastByte_ = static_cast<unsigned char>(byte);
 }

@@ -30,6 +30,8 @@ class LineScanner {
     std::int64_t Length() const noexcept { return length_; }  // bytes of text
     bool WholeInHead() const noexcept { return length_ == static_cast<std::int64_t>(head_.size()); }
     std::int64_t Commas() const noexcept { return commas_; }
+    std::int64_t Semicolons() const noexcept { return semicolons_; }
+    bool HasQuote() const noexcept { return quote_; }
     bool HasNul() const noexcept { return nul_; }
     bool EndedWithLineFeed() const noexcept { return endedWithLineFeed_; }
     bool HasLoneCr() const noexcept { return loneCr_; }  // a CR that ends no line
@@ -45,6 +47,8 @@ class LineScanner {
     std::string head_;
     std::int64_t length_ = 0;
     std::int64_t commas_ = 0;
+    std::int64_t semicolons_ = 0;
+    bool quote_ = false;
     bool nul_ = false;
     bool endedWithLineFeed_ = false;
     bool loneCr_ = false;

@@ -4,6 +4,8 @@
 #include "platform/Console.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 namespace woordreeks {
 namespace {
@@ -82,7 +84,18 @@ std::string FindingText(const Finding& finding) {
     if (finding.line) {
         text += " line " + std::to_string(*finding.line);
     }
-    text += finding.severity == Severity::Error ? ": error: " : ": warning: ";
+    switch (finding.severity) {
+        case Severity::Error:
+            text += ": error: ";
+            break;
+        case Severity::Warning:
+            text += ": warning: ";
+            break;
+        case Severity::Note:
+            // Nothing to mend: what the lab may do is a sentence of its own.
+            text += ": note: " + finding.what + ".";
+            return finding.mend.empty() ? text : text + " " + finding.mend + ".";
+    }
     // A what that ends in the program's own message already ends in its full
     // stop; no full stop after the mend, which often ends in a command to copy.
     text += finding.what;
@@ -92,15 +105,33 @@ std::string FindingText(const Finding& finding) {
 }
 
 std::string VerdictText(const FolderReport& report) {
+    // A finding that counts the lines not listed stands for that many.
     auto count = [&](Severity severity) {
-        return std::count_if(report.findings.begin(), report.findings.end(),
-                             [&](const Finding& f) { return f.severity == severity; });
+        std::int64_t all = 0;
+        std::int64_t counted = 0;
+        for (const Finding& f : report.findings) {
+            if (f.severity == severity) {
+                all += f.lines;
+                counted += f.lines > 1 ? f.lines : 0;
+            }
+        }
+        return std::pair(all, counted);
     };
-    auto many = [](std::ptrdiff_t n, const char* word) {
+    auto many = [](std::int64_t n, const char* word) {
         return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
     };
-    const std::ptrdiff_t errors = count(Severity::Error);
-    const std::ptrdiff_t warnings = count(Severity::Warning);
+    const auto [errors, countedErrors] = count(Severity::Error);
+    const auto [warnings, countedWarnings] = count(Severity::Warning);
+    // "and 50 more lines ..." is one line of the report but 50 mistakes.
+    std::string counted;
+    if (countedErrors > 0 || countedWarnings > 0) {
+        counted = countedErrors > 0 ? std::to_string(countedErrors) + " of the errors" : "";
+        if (countedWarnings > 0) {
+            counted += (counted.empty() ? "" : " and ") + std::to_string(countedWarnings) +
+                       " of the warnings";
+        }
+        counted = " " + counted + " are counted above rather than listed one by one.";
+    }
     switch (report.verdict) {
         case Verdict::Ready:
             if (warnings == 0) {
@@ -108,11 +139,11 @@ std::string VerdictText(const FolderReport& report) {
                        "participant.";
             }
             return "Ready, with " + many(warnings, "warning") +
-                   " to look at: nothing stops the next participant.";
+                   " to look at: nothing stops the next participant." + counted;
         case Verdict::NotReady:
             return "NOT READY: mend " + many(errors, "error") +
                    (warnings > 0 ? " (and look at " + many(warnings, "warning") + ")" : "") +
-                   " before the next participant starts.";
+                   " before the next participant starts." + counted;
         case Verdict::CouldNotLook:
             break;
     }

@@ -4,6 +4,7 @@
 #include "check/FileInspection.h"
 #include "check/LineScanner.h"
 #include "check/SystemMends.h"
+#include "core/Scoring.h"
 #include "core/TextLines.h"
 #include "platform/ByteSource.h"
 #include "platform/Inspection.h"
@@ -22,8 +23,18 @@ std::int64_t FieldsOf(const LineScanner& line) {
     return line.Commas() + (line.Length() > 0 && line.LastByte() != ',' ? 1 : 0);
 }
 
-// How many lines have each field count, and the last line's.
+// A line a spreadsheet wrote, set to separate its columns by semicolons: no
+// comma, and a semicolon at least between every two scores.
+bool SeparatedBySemicolons(const LineScanner& line) {
+    return line.Commas() == 0 && line.Semicolons() >= ScoreCount;
+}
+
+// How many lines have each field count, and the last line's; lines separated
+// by semicolons are counted apart.
 struct FieldCounts {
+    std::int64_t semicolonLines = 0;
+    std::int64_t firstSemicolonLine = 0;
+    bool semicolonLinesQuoted = false;
     std::map<std::int64_t, std::int64_t> linesWithFields;
     std::int64_t lastFields = 0;
     std::optional<std::int64_t> unendedLine;  // the last line, if it has no LF
@@ -49,8 +60,15 @@ FieldCounts CountFields(BufferedReader& bytes) {
     FieldCounts counts;
     LineScanner scanner(bytes, CtrlZRule::IsText, MostCompared);
     while (scanner.Next()) {
-        counts.lastFields = FieldsOf(scanner);
-        ++counts.linesWithFields[counts.lastFields];
+        if (SeparatedBySemicolons(scanner)) {
+            if (counts.semicolonLines++ == 0) {
+                counts.firstSemicolonLine = scanner.Number();
+            }
+            counts.semicolonLinesQuoted = counts.semicolonLinesQuoted || scanner.HasQuote();
+        } else {
+            counts.lastFields = FieldsOf(scanner);
+            ++counts.linesWithFields[counts.lastFields];
+        }
         if (!scanner.EndedWithLineFeed()) {
             counts.unendedLine = scanner.Number();
         }
@@ -72,7 +90,7 @@ void CheckOddLines(BufferedReader& bytes, const FieldCounts& counts, std::int64_
     CappedFindings odd(out, name, FindingKind::TableFieldCountMore);
     while (scanner.Next()) {
         const std::int64_t fields = FieldsOf(scanner);
-        if (fields != usual && odd.ListNext()) {
+        if (!SeparatedBySemicolons(scanner) && fields != usual && odd.ListNext()) {
             odd.Add(FindingKind::TableFieldCount, scanner.Number(),
                     {{"fields", fields},
                      {"others", counts.linesWithFields.at(usual)},
@@ -101,6 +119,13 @@ TableFacts CheckTableFile(const std::string& folder, Findings& out) {
         if (counts.unendedLine) {
             out.Add(FindingKind::TableLastLineUnended, tableFile.name, *counts.unendedLine,
                     {{"lineBreakMend", MendLineBreak(tableFile.name)}});
+        }
+        // One cause named once, rather than a count of fields on every line.
+        if (counts.semicolonLines > 0) {
+            out.Add(FindingKind::TableSemicolons, tableFile.name, counts.firstSemicolonLine,
+                    {{"count", counts.semicolonLines},
+                     {"others", counts.semicolonLines - 1},
+                     {"quoted", counts.semicolonLinesQuoted}});
         }
         if (counts.linesWithFields.empty()) {
             return facts;

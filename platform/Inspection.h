@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace woordreeks {
 
@@ -80,5 +81,9 @@ enum class FolderState {
     Unreachable,  // it exists but may not be looked into
 };
 FolderState LookAtFolder(const std::string& path);
+
+// The names in a folder, "." and ".." left out, links and all, in no order;
+// on Windows in UTF-8. Empty when the folder cannot be listed.
+std::vector<std::string> FolderEntries(const std::string& folder);
 
 }  // namespace woordreeks

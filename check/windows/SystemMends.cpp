@@ -2,28 +2,47 @@
 #include "check/SystemMends.h"
 
 namespace woordreeks {
+namespace {
 
-std::string MendRights(const std::string& name, bool andWrite) {
-    return std::string("give the user who runs the program the right to read ") +
-           (andWrite ? "and write " : "") + name + " (the file's Properties, Security tab)";
+// Notepad's Save As writes no byte-order mark in "ANSI", and turns the
+// letters of a Unicode text into their Windows-1252 bytes.
+std::string NotepadAnsi(const std::string& name) {
+    return "open it in Notepad, choose File, Save As, set Encoding (beside the Save button) to "
+           "ANSI, keep the name " +
+           name + " and click Save, then Yes to replace the old file";
 }
 
-std::string MendWritable(const std::string& name) {
+}  // namespace
+
+// Where the Security tab is greyed out or refuses, the user may not change
+// the rights; a copy made by the user is the user's own.
+constexpr const char* CopyOfOwn =
+    "; where Windows does not let you, copy the files into a folder of your own (one in "
+    "Documents, say) and start the program there";
+
+std::string MendRights(const std::string&, const std::string& name, bool andWrite) {
+    return std::string("give the user who runs the program the right to read ") +
+           (andWrite ? "and write " : "") + name + " (the file's Properties, Security tab)" +
+           CopyOfOwn;
+}
+
+std::string MendWritable(const std::string&, const std::string& name) {
     return "clear its read-only mark: untick Read-only in the file's Properties, or type "
            "attrib -r " +
            name +
            " in a Command Prompt in the folder (or give the user who runs the program the right "
-           "to write it, or move the folder off a write-protected disk)";
+           "to write it, or move the folder off a write-protected disk)" +
+           CopyOfOwn;
 }
 
 std::string MendRecodeKey(const std::string&) {
     // Notepad's "ANSI" is the system's code page, Windows-1252 where Dutch or
     // English is the system's language.
-    return "open it in Notepad, choose File, Save As, Encoding ANSI, and save it as corword.txt";
+    return NotepadAnsi("corword.txt");
 }
 
 std::string MendRecodeRecord() {
-    return "open it in Notepad, choose File, Save As, Encoding ANSI, and save it as vketres.txt";
+    return NotepadAnsi("vketres.txt");
 }
 
 std::string MendLineBreak(const std::string& name) {

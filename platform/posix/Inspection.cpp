@@ -10,6 +10,7 @@
 #include "platform/posix/Retrying.h"
 #include "platform/posix/Sys.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,6 +107,22 @@ FolderState LookAtFolder(const std::string& path) {
     }
     return sys::calls.access(path.c_str(), X_OK) == 0 ? FolderState::Folder
                                                       : FolderState::Unreachable;
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") {
+            names.push_back(name);
+        }
+    }
+    ::closedir(dir);
+    return names;
 }
 
 }  // namespace woordreeks

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace woordreeks::testing {
 namespace {
@@ -30,10 +31,13 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
 #ifdef _WIN32
     const std::string vketresLineBreak =
         "type echo.>> vketres.txt in a Command Prompt in the folder";
+    const std::string answerLineBreak =
+        "type echo.>> antwoord.txt in a Command Prompt in the folder";
     const std::string removeLockFile =
         "type del /a \".~lock.ketres.txt#\" in a Command Prompt in the folder";
 #else
     const std::string vketresLineBreak = "printf '\\r\\n' >> vketres.txt";
+    const std::string answerLineBreak = "printf '\\r\\n' >> antwoord.txt";
     const std::string removeLockFile = "rm '.~lock.ketres.txt#' in the folder";
 #endif
     const std::string closeSpreadsheet =
@@ -218,6 +222,94 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
          "ketres.txt: error: is open in a spreadsheet: LibreOffice's lock file .~lock.ketres.txt# "
          "is beside it, so the save would fail with \"I/O error 32.\" To mend: " +
              closeSpreadsheet},
+#ifndef _WIN32
+        // Windows opens a name in any capitals.
+        {"key under a name in other capitals",
+         [](const TempDir& d) {
+             std::filesystem::rename(d.File("corword.txt"), d.File("Corword.txt"));
+         },
+         K::FileMissing,
+         "corword.txt: error: is missing, so the save would stop with \"File not found.\" The "
+         "folder holds 'Corword.txt' (a name that differs only in small and capital letters or "
+         "in blanks) instead. To mend: if 'Corword.txt' is this file, rename it to corword.txt; "
+         "otherwise put this participant's answer key in the folder, named corword.txt in small "
+         "letters"},
+#endif
+        {"key named with .txt twice, and a copy saved by a spreadsheet",
+         [](const TempDir& d) {
+             std::filesystem::rename(d.File("corword.txt"), d.File("corword.txt.txt"));
+             d.Write("corword.csv", "");
+         },
+         K::FileMissing,
+         "corword.txt: error: is missing, so the save would stop with \"File not found.\" The "
+         "folder holds 'corword.csv' and 'corword.txt.txt' (its name ends in .txt twice, and File "
+         "Explorer shows it without the last .txt unless File name extensions is ticked under "
+         "View) instead. To mend: rename the one of them that is this file to corword.txt; "
+         "otherwise put this participant's answer key in the folder, named corword.txt in small "
+         "letters"},
+        {"key of series in rows",
+         [](const TempDir& d) { d.Write("corword.txt", "\"A\";\"B\";\"C\"\r\n\"D\";\"E\"\r\n"); },
+         K::KeySeriesInRows,
+         "corword.txt: error: 2 lines hold several words separated by semicolons and in double "
+         "quotes, as a spreadsheet saves a table with one series per row: the program reads one "
+         "key word per line, so it would take each of these lines for one word and find only 2 "
+         "lines where it needs 60. To mend: write the 60 words one per line, in the order they "
+         "were shown (in a spreadsheet: all in one column, saved as text without quotes around "
+         "every word)"},
+        {"most key words in quotes",
+         [](const TempDir& d) {
+             auto words = KeyWords();
+             for (std::size_t i = 0; i < 40; ++i) {
+                 words[i] = "\"" + words[i] + "\"";
+             }
+             d.Write("corword.txt", KeyFileBytes(words));
+         },
+         K::KeyWordsQuoted,
+         "corword.txt: error: 40 key words are between double quotes, as a spreadsheet writes "
+         "text cells when it saves a table as text: a participant types a word without them, so "
+         "these words can never be matched. To mend: save the key again without quotes around "
+         "every word (in LibreOffice's text export, untick \"Quote all text cells\"), or remove "
+         "every double quote in a text editor"},
+        {"every key line with a semicolon",
+         [](const TempDir& d) {
+             auto words = KeyWords();
+             for (std::string& word : words) {
+                 word += ";";
+             }
+             d.Write("corword.txt", KeyFileBytes(words));
+         },
+         K::KeyWordsSemicolons,
+         "corword.txt: error: every line of the key holds a semicolon, as a spreadsheet puts "
+         "between columns when it saves a table as text: the program takes the semicolon and "
+         "what follows it for part of the key word, so these words can never be matched. To "
+         "mend: keep only the column of key words in the spreadsheet and save it as text again, "
+         "or remove the semicolons and what follows them in a text editor"},
+        {"table re-saved with semicolons and quotes",
+         [](const TempDir& d) {
+             d.Write("ketres.txt", TableLine +
+                                       "\"P022\";20;\"V\";\"13/12/2024\";55;50;41;14;15;12\r\n"
+                                       "\"P023\";21;\"V\";\"13/12/2024\";55;50;41;14;15;12\r\n");
+         },
+         K::TableSemicolons,
+         "ketres.txt line 2: warning: this line and 1 more separate their fields by semicolons, "
+         "not commas, with double quotes around texts: a spreadsheet saved the table again (one "
+         "set to Dutch puts semicolons between columns), and the lines the program adds will not "
+         "match them. To mend: save it again from the spreadsheet as text with the comma as field "
+         "delimiter and without quotes around text cells (in LibreOffice: Save As, Text CSV, Edit "
+         "filter settings), then check that every line still ends with its six scores"},
+        {"antwoord.txt's last line without a line break",
+         [](const TempDir& d) { d.Write("antwoord.txt", "a,b"); }, K::AnswerLastLineUnended,
+         "antwoord.txt: error: the last line does not end with a line break, so the next sheet's "
+         "line would be glued onto it. To mend: add a line break at its end: " +
+             answerLineBreak},
+#ifndef _WIN32
+        {"antwoord.txt with a name in capitals",
+         [](const TempDir& d) { d.Write("Antwoord.txt", ""); }, K::AnswerFileNearName,
+         "antwoord.txt: warning: is not there, so typed words will not be kept, only the scores; "
+         "the folder holds 'Antwoord.txt' (a name that differs only in small and capital letters "
+         "or in blanks). To mend: if 'Antwoord.txt' was made to keep them, rename it to "
+         "antwoord.txt; otherwise nothing to do"},
+#endif
         {"table missing", [](const TempDir& d) { std::filesystem::remove(d.File("ketres.txt")); },
          K::FileMissing,
          "ketres.txt: error: is missing, so the save would stop with \"File not found.\" To mend: "
@@ -234,6 +326,98 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
                                         [&](const Finding& f) { return f.kind == row.kind; });
         ASSERT_NE(found, report.findings.end()) << Describe(report);
         EXPECT_EQ(FindingText(*found), row.text);
+    }
+}
+
+// What the folder is set up to do: a note, never a finding, so that it
+// neither stops a folder nor counts as a warning.
+TEST(FindingTextTest, NotesSayWhetherTypedWordsAreKept) {
+    struct Row {
+        const char* name;
+        std::function<void(const TempDir&)> setUp;
+        std::vector<std::string> notes;
+    };
+    const Row rows[] = {
+        {"no antwoord.txt",
+         [](const TempDir&) {},
+         {"antwoord.txt: note: is not there, so typed words will not be kept, only the scores. To "
+          "keep them as well, put an empty file named antwoord.txt in the folder."}},
+        {"an empty antwoord.txt",
+         [](const TempDir& d) { d.Write("antwoord.txt", ""); },
+         {"antwoord.txt: note: is there, so typed words will be kept: each save adds a line with "
+          "the participant's record, the key, the 90 typed words and the scores."}},
+        // The save would fail: nothing will be kept.
+        {"antwoord.txt without a final line break",
+         [](const TempDir& d) { d.Write("antwoord.txt", "a"); },
+         {}},
+        {"a folder named antwoord.txt",
+         [](const TempDir& d) { std::filesystem::create_directory(d.File("antwoord.txt")); },
+         {}},
+        // A warning instead.
+        {"antwoord.txt.txt", [](const TempDir& d) { d.Write("antwoord.txt.txt", ""); }, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        WriteCleanFolder(dir);
+        row.setUp(dir);
+        const FolderReport report = CheckFolder(dir.path());
+        std::vector<std::string> notes;
+        for (const Finding& note : report.notes) {
+            notes.push_back(FindingText(note));
+        }
+        EXPECT_EQ(notes, row.notes);
+        EXPECT_TRUE(std::none_of(report.findings.begin(), report.findings.end(),
+                                 [](const Finding& f) { return f.severity == Severity::Note; }));
+    }
+    // A note counts for nothing in the verdict.
+    TempDir dir;
+    WriteCleanFolder(dir);
+    dir.Write("antwoord.txt", "");
+    EXPECT_EQ(VerdictText(CheckFolder(dir.path())),
+              "Ready: corword.txt, vketres.txt and ketres.txt are in order for the next "
+              "participant.");
+}
+
+// A finding that counts the lines not listed stands for as many mistakes.
+TEST(FindingTextTest, VerdictCountsEveryMistake) {
+    auto smallLetters = [](int lines) {
+        std::map<int, std::string> replaced;
+        for (int line = 1; line <= lines; ++line) {
+            replaced[line] = "w" + std::to_string(line);
+        }
+        return KeyFileBytes(KeyWords(replaced));
+    };
+    auto longWords = [](int lines) {
+        std::map<int, std::string> replaced;
+        for (int line = 1; line <= lines; ++line) {
+            replaced[line] = StandardKeyWord(line) + "ABCDEFGHIJ";
+        }
+        return KeyFileBytes(KeyWords(replaced));
+    };
+    struct Row {
+        const char* name;
+        std::string key;
+        std::string verdict;
+    };
+    const Row rows[] = {
+        {"ten listed, none counted", smallLetters(10),
+         "NOT READY: mend 10 errors before the next participant starts."},
+        {"ten listed and one counted", smallLetters(11),
+         "NOT READY: mend 11 errors before the next participant starts."},
+        {"ten listed and fifty counted", smallLetters(60),
+         "NOT READY: mend 60 errors before the next participant starts. 50 of the errors are "
+         "counted above rather than listed one by one."},
+        {"warnings counted", longWords(14),
+         "Ready, with 14 warnings to look at: nothing stops the next participant. 4 of the "
+         "warnings are counted above rather than listed one by one."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        WriteCleanFolder(dir);
+        dir.Write("corword.txt", row.key);
+        EXPECT_EQ(VerdictText(CheckFolder(dir.path())), row.verdict);
     }
 }
 

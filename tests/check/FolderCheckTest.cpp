@@ -2,6 +2,7 @@
 #include "check/FolderCheck.h"
 
 #include "check/FolderFixture.h"
+#include "core/TestLayout.h"
 #include "support/SheetData.h"
 #include "support/TempDir.h"
 
@@ -28,6 +29,21 @@ TEST(FolderCheckTest, CleanFolderHasNoFinding) {
     EXPECT_EQ(report.verdict, Verdict::Ready);
 }
 
+// The key as a spreadsheet saves a table with a row per series: the words
+// of each series side by side, separated by semicolons, each between quote
+// and quote.
+std::string SeriesRows(const std::string& quote) {
+    const std::vector<std::string> words = KeyWords();
+    std::string rows;
+    for (int index = 1; index <= KeyWordCount; ++index) {
+        if (index > 1) {
+            rows += KeyWordPosition(index).word == 1 ? "\r\n" : ";";
+        }
+        rows += quote + words[static_cast<std::size_t>(index - 1)] + quote;
+    }
+    return rows + "\r\n";
+}
+
 TEST(FolderCheckTest, EachFaultGivesItsFinding) {
     struct Row {
         const char* name;
@@ -45,6 +61,15 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
         // The answer key.
         {"key missing",
          [](const TempDir& d) { fs::remove(d.File("corword.txt")); },
+         {{"corword.txt", NoLine, E, K::FileMissing}}},
+#ifndef _WIN32
+        // Windows opens a name in any capitals.
+        {"key under a name in other capitals",
+         [](const TempDir& d) { fs::rename(d.File("corword.txt"), d.File("Corword.txt")); },
+         {{"corword.txt", NoLine, E, K::FileMissing}}},
+#endif
+        {"key named with .txt twice",
+         [](const TempDir& d) { fs::rename(d.File("corword.txt"), d.File("corword.txt.txt")); },
          {{"corword.txt", NoLine, E, K::FileMissing}}},
         {"key is a folder",
          [](const TempDir& d) {
@@ -141,7 +166,8 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
         {"a tab past the tenth byte is never read",
          keyWith({{14, "VERJAARDAG\t"}}),
          {{"corword.txt", 14, W, K::KeyWordLong}}},
-        {"a key saved from a spreadsheet with quotes and semicolons is listed for ten lines",
+        // A spreadsheet's marks on most lines are named once for the key.
+        {"a key saved from a spreadsheet with quotes and semicolons",
          [](const TempDir& d) {
              auto words = KeyWords();
              for (std::string& word : words) {
@@ -149,14 +175,53 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
              }
              d.Write("corword.txt", KeyFileBytes(words));
          },
-         [] {
-             std::vector<Where> ten;
-             for (std::int64_t line = 1; line <= 10; ++line) {
-                 ten.emplace_back("corword.txt", line, E, K::KeyWordSpreadsheetMark);
+         {{"corword.txt", NoLine, E, K::KeyWordsQuoted},
+          {"corword.txt", NoLine, E, K::KeyWordsSemicolons}}},
+        {"every key word in quotes, one of them with a tab as well",
+         [](const TempDir& d) {
+             auto words = KeyWords({{7, "W07\t"}});
+             for (std::string& word : words) {
+                 word = "\"" + word + "\"";
              }
-             ten.emplace_back("corword.txt", NoLine, E, K::KeyWordNotTypedMore);
-             return ten;
+             d.Write("corword.txt", KeyFileBytes(words));
+         },
+         {{"corword.txt", NoLine, E, K::KeyWordsQuoted},
+          {"corword.txt", 7, E, K::KeyWordUntypeable}}},
+        {"two quoted words among 60 are listed line by line",
+         keyWith({{3, "\"W03\""}, {40, "\"W40\""}}),
+         {{"corword.txt", 3, E, K::KeyWordSpreadsheetMark},
+          {"corword.txt", 40, E, K::KeyWordSpreadsheetMark}}},
+        {"quotes past the tenth byte are never read",
+         [](const TempDir& d) {
+             auto words = KeyWords();
+             for (std::string& word : words) {
+                 word += "-------\"";
+             }
+             d.Write("corword.txt", KeyFileBytes(words));
+         },
+         [] {
+             std::vector<Where> found;
+             for (std::int64_t line = 1; line <= 10; ++line) {
+                 found.emplace_back("corword.txt", line, W, K::KeyWordLong);
+             }
+             found.emplace_back("corword.txt", NoLine, W, K::KeyWordLongMore);
+             return found;
          }()},
+        {"a key saved from a table of one series per row",
+         [](const TempDir& d) { d.Write("corword.txt", SeriesRows("")); },
+         {{"corword.txt", NoLine, E, K::KeySeriesInRows}}},
+        {"the same, every word in quotes and after a byte-order mark",
+         [](const TempDir& d) { d.Write("corword.txt", "\xEF\xBB\xBF" + SeriesRows("\"")); },
+         {{"corword.txt", 1, E, K::KeyByteOrderMark},
+          {"corword.txt", NoLine, E, K::KeySeriesInRows}}},
+        {"a key of rows with CR line ends is one line: the line ends are the cause",
+         [](const TempDir& d) {
+             std::string crRows = SeriesRows("");
+             std::erase(crRows, '\n');
+             d.Write("corword.txt", crRows);
+         },
+         {{"corword.txt", NoLine, E, K::KeyTooFewLines},
+          {"corword.txt", 1, E, K::KeyWordSpreadsheetMark}}},
         {"same word twice in one series",
          keyWith({{2, StandardKeyWord(1)}}),
          {{"corword.txt", 2, W, K::KeyWordRepeated}}},
@@ -266,6 +331,25 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
          {{"vketres.txt", NoLine, W, K::RecordFieldCount}}},
 
         // The results table.
+        {"table re-saved by a spreadsheet with semicolons",
+         [](const TempDir& d) {
+             d.Write("ketres.txt", "P021;23;M;12/12/2024;48;41;30;12;10;8;\r\n"
+                                   "P022;20;V;13/12/2024;55;50;41;14;15;12;\r\n");
+         },
+         {{"ketres.txt", 1, W, K::TableSemicolons}}},
+        {"with semicolons and quotes, and a line the program added since",
+         [&](const TempDir& d) {
+             d.Write("ketres.txt", "\"P021\";23;\"M\";\"12/12/2024\";48;41;30;12;10;8\r\n"
+                                   "\"P022\";20;\"V\";\"13/12/2024\";55;50;41;14;15;12\r\n" +
+                                       TableLine);
+         },
+         {{"ketres.txt", 1, W, K::TableSemicolons}}},
+        {"semicolons in a record item are no re-saved table",
+         [](const TempDir& d) {
+             d.Write("ketres.txt", "P021,a;b;c;d;e;f;g,23,M,12/12/2024,48,41,30,12,10,8,\r\n" +
+                                       NextTableLine);
+         },
+         {{"ketres.txt", 1, W, K::TableFieldCount}}},
         {"table missing",
          [](const TempDir& d) { fs::remove(d.File("ketres.txt")); },
          {{"ketres.txt", NoLine, E, K::FileMissing}}},
@@ -326,6 +410,28 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
         {"an empty line in the table",
          [&](const TempDir& d) { d.Write("ketres.txt", TableLine + "\r\n" + TableLine); },
          {{"ketres.txt", 2, W, K::TableFieldCount}}},
+
+        // The file of typed words, where there is one.
+        {"an empty antwoord.txt", [](const TempDir& d) { d.Write("antwoord.txt", ""); }, {}},
+        {"antwoord.txt with lines", [](const TempDir& d) { d.Write("antwoord.txt", "a,b\r\n"); },
+         {}},
+        {"antwoord.txt is a folder",
+         [](const TempDir& d) { fs::create_directory(d.File("antwoord.txt")); },
+         {{"antwoord.txt", NoLine, E, K::IsAFolder}}},
+        {"antwoord.txt's last line without a line break",
+         [](const TempDir& d) { d.Write("antwoord.txt", "a,b\r\nc,d"); },
+         {{"antwoord.txt", NoLine, E, K::AnswerLastLineUnended}}},
+        {"antwoord.txt open in a spreadsheet",
+         [](const TempDir& d) {
+             d.Write("antwoord.txt", "");
+             d.Write(".~lock.antwoord.txt#", ",,pc7,16.12.2024 10:02,x;");
+         },
+         {{"antwoord.txt", NoLine, E, K::HeldBySpreadsheet}}},
+        {"antwoord.txt made with .txt twice",
+         [](const TempDir& d) { d.Write("antwoord.txt.txt", ""); },
+         {{"antwoord.txt", NoLine, W, K::AnswerFileNearName}}},
+        {"the lock file of no antwoord.txt is nothing", 
+         [](const TempDir& d) { d.Write(".~lock.antwoord.txt#", ""); }, {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -338,6 +444,10 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
         bool anyError = std::any_of(row.findings.begin(), row.findings.end(),
                                     [](const Where& w) { return std::get<2>(w) == E; });
         EXPECT_EQ(report.verdict, anyError ? Verdict::NotReady : Verdict::Ready);
+        EXPECT_LE(report.notes.size(), 1u) << Describe(report);
+        for (const Finding& finding : report.notes) {
+            EXPECT_EQ(finding.severity, Severity::Note);
+        }
         for (const Finding& finding : report.findings) {
             EXPECT_FALSE(finding.what.empty());
             EXPECT_FALSE(finding.mend.empty());

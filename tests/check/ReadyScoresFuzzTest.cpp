@@ -325,6 +325,29 @@ std::string WhyNoFault(const Finding& finding, const Oracle& oracle, std::string
             return bytes.starts_with("\xEF\xBB\xBF") ? "" : "no byte-order mark";
         case FindingKind::KeyUtf16:
             return bytes.starts_with("\xFF\xFE") ? "" : "no UTF-16 mark";
+        case FindingKind::KeySeriesInRows:
+            if (oracle.lines.size() >= KeyWordCount) {
+                return "the key has 60 lines";
+            }
+            return std::any_of(
+                       oracle.lines.begin(), oracle.lines.end(),
+                       [](const std::string& line) { return line.find(';') != std::string::npos; })
+                       ? ""
+                       : "no semicolon in the key";
+        case FindingKind::KeyWordsQuoted:
+        case FindingKind::KeyWordsSemicolons: {
+            // Two words at least that the mark spoils.
+            const char mark = finding.kind == FindingKind::KeyWordsQuoted ? '"' : ';';
+            int spoiled = 0;
+            for (int index = 1; index <= static_cast<int>(oracle.faulty.size()); ++index) {
+                const auto at = static_cast<std::size_t>(index - 1);
+                spoiled += oracle.faulty[at] &&
+                                   oracle.words[at].view().find(mark) != std::string_view::npos
+                               ? 1
+                               : 0;
+            }
+            return spoiled >= 2 ? "" : "fewer than two words spoiled by the mark";
+        }
         case FindingKind::KeyWordEmptyMore:
         case FindingKind::KeyWordUtf8More:
         case FindingKind::KeyWordNotTypedMore:

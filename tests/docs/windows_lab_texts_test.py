@@ -46,6 +46,11 @@ FACTS = {
         ["corword.txt", "vketres.txt", "ketres.txt"],
         ["`corword.txt`", "`vketres.txt`", "`ketres.txt`"],
     ),
+    "an empty antwoord.txt keeps the typed words; not one made by a rename": (
+        ["antwoord.txt", "type nul > antwoord.txt", "antwoord.txt.txt"],
+        ["antwoord.txt", "type nul > antwoord.txt", "antwoord.txt.txt"],
+        ["`antwoord.txt`", "`type nul > antwoord.txt`", "`antwoord.txt.txt`"],
+    ),
     "they go in the folder the program is started in": (
         ["in de map waarin het gestart wordt"],
         ["in the folder it is started in"],
@@ -113,6 +118,7 @@ QUOTED = {
     "Press Enter to close this window.": "app/CheckMain.cpp",
     "Checking the folder ": "check/ReportText.cpp",
     "NOT READY": "check/ReportText.cpp",
+    "typed words will be kept": "check/Findings.def",
     "To mend: ": "check/ReportText.cpp",
 }
 

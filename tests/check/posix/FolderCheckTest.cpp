@@ -2,6 +2,7 @@
 #include "check/FolderCheck.h"
 
 #include "check/FolderFixture.h"
+#include "check/ReportText.h"
 #include "platform/File.h"
 #include "platform/IoError.h"
 #include "support/IoErrorMatchers.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -45,7 +47,7 @@ TEST(PosixFolderCheckTest, KeyThatFailsToRead) {
 // A link that points at itself: the name leads nowhere, and the save's open
 // would stop with the code of a bad path.
 TEST(PosixFolderCheckTest, ALinkInACircle) {
-    for (const char* name : {"corword.txt", "vketres.txt", "ketres.txt"}) {
+    for (const char* name : {"corword.txt", "vketres.txt", "ketres.txt", "antwoord.txt"}) {
         SCOPED_TRACE(name);
         TempDir dir;
         WriteCleanFolder(dir);
@@ -60,11 +62,11 @@ TEST(PosixFolderCheckTest, ALinkInACircle) {
     }
 }
 
-// Each of the three names taken by something the program cannot read as a
-// file. A check that read or waited on one would never return.
+// Each of the names taken by something the program cannot read as a file. A
+// check that read or waited on one would never return.
 TEST(PosixFolderCheckTest, SomethingOtherThanAFileIsAFindingAndNoWait) {
     enum class Kind { Fifo, LinkToDevice, Socket };
-    for (const char* name : {"corword.txt", "vketres.txt", "ketres.txt"}) {
+    for (const char* name : {"corword.txt", "vketres.txt", "ketres.txt", "antwoord.txt"}) {
         for (Kind kind : {Kind::Fifo, Kind::LinkToDevice, Kind::Socket}) {
             SCOPED_TRACE(std::string(name) + " as kind " + std::to_string(static_cast<int>(kind)));
             TempDir dir;
@@ -101,6 +103,26 @@ TEST(PosixFolderCheckTest, SomethingOtherThanAFileIsAFindingAndNoWait) {
     }
 }
 
+// A link whose target does not exist: the name is there, so it is no missing
+// file to put in place, and an antwoord.txt of that kind is no file that is
+// simply not there. The save's open fails as for a missing file.
+TEST(PosixFolderCheckTest, ALinkToNothing) {
+    for (const char* name : {"corword.txt", "vketres.txt", "ketres.txt", "antwoord.txt"}) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        WriteCleanFolder(dir);
+        fs::remove(dir.File(name));
+        fs::create_symlink("gone.txt", dir.File(name));
+        FolderReport report = CheckFolder(dir.path());
+        EXPECT_EQ(Places(report), (std::vector<Where>{{name, NoLine, E, K::LinkToNothing}}))
+            << Describe(report);
+        if (std::string(name) == "antwoord.txt") {
+            EXPECT_TRUE(report.notes.empty()) << Describe(report);
+        }
+        EXPECT_TRUE(ThrowsIoError([&] { AppendFile file(dir.File(name)); }, io_code::FileNotFound));
+    }
+}
+
 // A lock taken the way the program takes it, through an open of its own.
 class HeldLock {
   public:
@@ -134,11 +156,14 @@ TEST(PosixFolderCheckTest, LockHeldByAnotherOpen) {
         {"vketres.txt", F_RDLCK, true},
         {"corword.txt", F_WRLCK, true},
         {"corword.txt", F_RDLCK, false},  // readers share
+        {"antwoord.txt", F_WRLCK, true},
+        {"antwoord.txt", F_RDLCK, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.file) + (row.type == F_WRLCK ? " exclusive" : " shared"));
         TempDir dir;
         WriteCleanFolder(dir);
+        dir.Write("antwoord.txt", "");
         HeldLock lock(dir.File(row.file), row.type);
         FolderReport report = CheckFolder(dir.path());
         std::vector<Where> expected;
@@ -275,6 +300,7 @@ TEST(PosixFolderCheckTest, FileWithoutTheRightsTheSaveNeeds) {
         {"results table read-only", "ketres.txt", readable, K::MayNotWrite},
         {"record read-only", "vketres.txt", readable, K::MayNotWrite},
         {"key unreadable", "corword.txt", fs::perms::none, K::MayNotRead},
+        {"antwoord.txt read-only", "antwoord.txt", readable, K::MayNotWrite},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -286,6 +312,8 @@ TEST(PosixFolderCheckTest, FileWithoutTheRightsTheSaveNeeds) {
         fs::permissions(dir.File("corword.txt"), readable);
         fs::permissions(dir.File("vketres.txt"), everyone);
         fs::permissions(dir.File("ketres.txt"), everyone);
+        dir.Write("antwoord.txt", "");
+        fs::permissions(dir.File("antwoord.txt"), everyone);
         fs::permissions(dir.File(row.file), row.perms);
         const std::vector<Where> expected = {{row.file, NoLine, E, row.kind}};
         if (geteuid() != 0) {
@@ -303,6 +331,62 @@ TEST(PosixFolderCheckTest, FileWithoutTheRightsTheSaveNeeds) {
         });
         EXPECT_EQ(status, 0) << "3: could not become nobody; 1: other findings";
     }
+}
+
+// Another user's file: chmod is for its owner only, so the mend is a copy of
+// one's own, and the command it gives, run as it stands by that user, makes
+// a folder the check finds in order. Needs root, to own the files and then
+// be another user.
+TEST(PosixFolderCheckTest, AnotherUsersFilesAreCopied) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root can give the files an owner other than the test's user";
+    }
+    TempDir dir;
+    TempDir home;
+    WriteCleanFolder(dir);
+    dir.Write("antwoord.txt", "");
+    const auto open = fs::perms::owner_all | fs::perms::group_all | fs::perms::others_all;
+    fs::permissions(dir.path(), open);
+    fs::permissions(home.path(), open);
+    // Readable by all, writable by root alone.
+    for (const char* name : {"corword.txt", "vketres.txt", "ketres.txt", "antwoord.txt"}) {
+        fs::permissions(dir.File(name), fs::perms::owner_read | fs::perms::owner_write |
+                                            fs::perms::group_read | fs::perms::others_read);
+    }
+    const int status = AsNobody([&] {
+        FolderReport report = CheckFolder(dir.path());
+        std::string command;
+        for (const Finding& finding : report.findings) {
+            const std::string lead =
+                "Operation not permitted\": copy the files into a folder of "
+                "your own and start the program there: ";
+            const std::size_t at = finding.mend.find(lead);
+            if (finding.kind != K::MayNotWrite || at == std::string::npos ||
+                finding.mend.find("another user (root)") == std::string::npos) {
+                std::fprintf(stderr, "%s\n", FindingText(finding).c_str());
+                return 1;
+            }
+            command = finding.mend.substr(at + lead.size());
+        }
+        if (report.findings.size() != 3) {  // vketres.txt, ketres.txt, antwoord.txt
+            std::fprintf(stderr, "%s\n", Describe(report).c_str());
+            return 1;
+        }
+        setenv("HOME", home.path().c_str(), 1);
+        if (std::system(("cd '" + dir.path() + "' && " + command).c_str()) != 0) {
+            std::fprintf(stderr, "failed: %s\n", command.c_str());
+            return 2;
+        }
+        FolderReport copied = CheckFolder(home.File("woordreeks"));
+        if (!copied.findings.empty() || copied.notes.size() != 1 ||
+            copied.notes[0].kind != K::AnswerFileThere) {
+            std::fprintf(stderr, "%s\n", Describe(copied).c_str());
+            return 4;
+        }
+        return 0;
+    });
+    EXPECT_EQ(status, 0) << "3: could not become nobody; 1: other findings; 2: the command "
+                            "failed; 4: the copies are not in order";
 }
 
 }  // namespace

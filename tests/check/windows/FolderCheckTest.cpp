@@ -152,10 +152,11 @@ TEST(WindowsFolderCheckTest, ALookKeepsOutNoOpenOfTheProgram) {
 }
 
 TEST(WindowsFolderCheckTest, ReadOnlyAttribute) {
-    for (const char* name : {"vketres.txt", "ketres.txt"}) {
+    for (const char* name : {"vketres.txt", "ketres.txt", "antwoord.txt"}) {
         SCOPED_TRACE(name);
         TempDir dir;
         WriteCleanFolder(dir);
+        dir.Write("antwoord.txt", "");
         ASSERT_TRUE(::SetFileAttributesW(Wide(dir.File(name)).c_str(), FILE_ATTRIBUTE_READONLY));
         FolderReport report = CheckFolder(dir.path());
         EXPECT_EQ(Places(report), (std::vector<Where>{{name, NoLine, E, K::MayNotWrite}}))
@@ -182,12 +183,12 @@ TEST(WindowsFolderCheckTest, MendsNameWindowsSteps) {
          "attrib -r ketres.txt", K::MayNotWrite},
         {"byte-order mark",
          [](const TempDir& d) { d.Write("corword.txt", "\xEF\xBB\xBF" + KeyFileBytes()); },
-         "Encoding ANSI", K::KeyByteOrderMark},
+         "set Encoding (beside the Save button) to ANSI", K::KeyByteOrderMark},
         {"UTF-8 key word",
          [](const TempDir& d) {
              d.Write("corword.txt", KeyFileBytes(KeyWords({{3, "CAF\xC3\x89"}})));
          },
-         "Encoding ANSI", K::KeyWordUtf8},
+         "set Encoding (beside the Save button) to ANSI", K::KeyWordUtf8},
         {"table's last line without a line break",
          [](const TempDir& d) {
              d.Write("ketres.txt", TableLine + NextTableLine.substr(0, NextTableLine.size() - 2));
@@ -198,7 +199,10 @@ TEST(WindowsFolderCheckTest, MendsNameWindowsSteps) {
          "echo.>> vketres.txt", K::RecordLastLineUnended},
         {"record saved as Unicode",
          [](const TempDir& d) { d.Write("vketres.txt", std::string("\xFF\xFEP\0\r\0\n\0", 8)); },
-         "Encoding ANSI", K::RecordUtf16},
+         "set Encoding (beside the Save button) to ANSI", K::RecordUtf16},
+        {"antwoord.txt's last line without a line break",
+         [](const TempDir& d) { d.Write("antwoord.txt", "a,b"); }, "echo.>> antwoord.txt",
+         K::AnswerLastLineUnended},
         {"a spreadsheet's lock file left behind",
          [](const TempDir& d) { d.Write(".~lock.ketres.txt#", ",,pc7,16.12.2024 10:02,x;"); },
          "del /a \".~lock.ketres.txt#\"", K::HeldBySpreadsheet},

@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The commands the check prints as mends, run as a lab would copy them into
+// a shell in the folder: they must leave a folder the check finds in order,
+// and never lose the file they rewrite when they fail.
+#include "check/FolderCheck.h"
+
+#include "check/FolderFixture.h"
+#include "check/ReportText.h"
+#include "support/SheetData.h"
+#include "support/TempDir.h"
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace woordreeks::testing {
+namespace {
+
+// The bytes of a text in UTF-16, little end first, as Notepad's "Unicode"
+// saves it: its byte-order mark, then two bytes for each ASCII letter.
+std::string Utf16(const std::string& ascii) {
+    std::string bytes = "\xFF\xFE";
+    for (char c : ascii) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+// The command at the end of the finding's mend, after "for example: ".
+std::string CommandOf(const Finding& finding) {
+    const std::string lead = "for example: ";
+    const std::size_t at = finding.mend.find(lead);
+    return at == std::string::npos ? std::string() : finding.mend.substr(at + lead.size());
+}
+
+// Runs command with /bin/sh in folder; its exit status.
+int RunInFolder(const std::string& folder, const std::string& command) {
+    const int status = std::system(("cd '" + folder + "' && " + command).c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(MendCommandTest, RecodeCommandsLeaveTheFolderInOrder) {
+    const std::string key = KeyFileBytes();
+    const std::string cafeUtf8 = KeyFileBytes(KeyWords({{3, "CAF\xC3\x89"}}));
+    const std::string cafe1252 = KeyFileBytes(KeyWords({{3, "CAF\xC9"}}));
+    struct Row {
+        const char* name;
+        const char* file;
+        std::string spoiled;
+        FindingKind kind;
+        std::string mended;  // the file's bytes after the command
+    };
+    const Row rows[] = {
+        {"a key with a byte-order mark", "corword.txt", "\xEF\xBB\xBF" + key, K::KeyByteOrderMark,
+         key},
+        {"a key with a byte-order mark and an accented letter", "corword.txt",
+         "\xEF\xBB\xBF" + cafeUtf8, K::KeyByteOrderMark, cafe1252},
+        {"a key in UTF-8 without a mark", "corword.txt", cafeUtf8, K::KeyWordUtf8, cafe1252},
+        {"a key in UTF-16", "corword.txt", Utf16(key), K::KeyUtf16, key},
+        {"a record in UTF-16", "vketres.txt", Utf16(Record), K::RecordUtf16, Record},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        WriteCleanFolder(dir);
+        dir.Write(row.file, row.spoiled);
+        const FolderReport before = CheckFolder(dir.path());
+        const auto found = std::find_if(before.findings.begin(), before.findings.end(),
+                                        [&](const Finding& f) { return f.kind == row.kind; });
+        ASSERT_NE(found, before.findings.end()) << Describe(before);
+        const std::string command = CommandOf(*found);
+        ASSERT_FALSE(command.empty()) << FindingText(*found);
+        EXPECT_EQ(RunInFolder(dir.path(), command), 0) << command;
+        EXPECT_EQ(dir.Read(row.file), row.mended) << command;
+        const FolderReport after = CheckFolder(dir.path());
+        EXPECT_TRUE(after.findings.empty()) << Describe(after);
+        EXPECT_EQ(after.verdict, Verdict::Ready);
+    }
+}
+
+// A letter that Windows-1252 has no byte for: the conversion fails, and the
+// key stays as it was, byte for byte.
+TEST(MendCommandTest, FailedRecodeKeepsTheKey) {
+    TempDir dir;
+    WriteCleanFolder(dir);
+    const std::string spoiled = "\xEF\xBB\xBF" + KeyFileBytes(KeyWords({{3,
+                                                                         "\xC5\x81"
+                                                                         "ODZ"}}));
+    dir.Write("corword.txt", spoiled);
+    const FolderReport report = CheckFolder(dir.path());
+    ASSERT_FALSE(report.findings.empty());
+    ASSERT_EQ(report.findings[0].kind, K::KeyByteOrderMark) << Describe(report);
+    const std::string command = CommandOf(report.findings[0]);
+    EXPECT_NE(RunInFolder(dir.path(), "(" + command + ") 2>/dev/null"), 0) << command;
+    EXPECT_EQ(dir.Read("corword.txt"), spoiled);
+}
+
+}  // namespace
+}  // namespace woordreeks::testing
