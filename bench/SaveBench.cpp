@@ -40,8 +40,8 @@ std::string KeyLines() {
     return bytes;
 }
 
-TypedTexts Sheet() {
-    TypedTexts texts;
+Utf16BoxTexts Sheet() {
+    Utf16BoxTexts texts;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const std::string word = "woord" + std::to_string(i + 1);
         texts[i] = std::u16string(word.begin(), word.end());

@@ -225,7 +225,7 @@ void AnswerSheetWindow::DoneClicked() {
 }
 
 void AnswerSheetWindow::SaveClicked() {
-    TypedTexts texts;
+    Utf16BoxTexts texts;
     for (std::size_t index = 0; index < boxes_.size(); ++index) {
         texts[index] = boxes_[index]->text().toStdU16String();
     }

@@ -17,13 +17,13 @@ namespace woordreeks::testing {
 
 // Every presented word of the standard key in its own box, typed in small
 // letters as a participant might.
-inline TypedTexts TypedPerfectSheet() {
+inline Utf16BoxTexts TypedPerfectSheet() {
     return Typed(LowerCase(PerfectSheet()));
 }
 
 // The perfect sheet with line 1, box 1 left empty.
-inline TypedTexts TypedGapSheet() {
-    TypedTexts texts = TypedPerfectSheet();
+inline Utf16BoxTexts TypedGapSheet() {
+    Utf16BoxTexts texts = TypedPerfectSheet();
     texts[BoxIndex(1, 1)].clear();
     return texts;
 }
@@ -72,7 +72,7 @@ class SaveSheetTest : public ::testing::Test {
     }
 
     // One press of the save button; true when it closed the sheet.
-    bool Press(const TypedTexts& texts = TypedPerfectSheet()) {
+    bool Press(const Utf16BoxTexts& texts = TypedPerfectSheet()) {
         int before = closes;
         SaveSheet(
             texts, [this] { ++closes; }, SheetFiles::In(dir.path()));

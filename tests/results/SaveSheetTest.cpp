@@ -29,7 +29,7 @@ TEST_F(SaveSheetTest, ASuccessfulPressWritesBothFilesThenClosesTheSheet) {
 }
 
 TEST_F(SaveSheetTest, AnEmptySheetIsScoredLikeAnyOther) {
-    EXPECT_TRUE(Press(TypedTexts{}));
+    EXPECT_TRUE(Press(Utf16BoxTexts{}));
     ExpectSavedOnce("0,0,0,0,0,0,\r\n", "0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n");
 }
 
@@ -117,7 +117,7 @@ TEST_F(SaveSheetTest, ByDefaultTheFilesAreThoseOfTheWorkingDirectory) {
 // makes is in the POSIX table of the same name.
 TEST_F(SaveSheetTest, ASuccessfulPressEndsBothFilesWithItsOwnLines) {
     const std::string unended = PerfectLine.substr(0, PerfectLine.size() - 2);
-    auto failAtTheRecord = [this](const TypedTexts& texts) {
+    auto failAtTheRecord = [this](const Utf16BoxTexts& texts) {
         SysFault fault({Call::Open, native::AccessDenied, "vketres.txt", 1});
         EXPECT_TRUE(ThrowsIoError([&] { Press(texts); }, 5));
     };

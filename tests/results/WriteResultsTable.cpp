@@ -32,7 +32,7 @@ void WriteFile(const std::string& path, std::string_view bytes) {
 
 // Every presented word in its own box, typed in small letters, but for the
 // words of the first skipped lines of the key, whose boxes stay empty.
-TypedTexts Sheet(int skipped) {
+Utf16BoxTexts Sheet(int skipped) {
     std::map<int, std::string> blanked;
     for (int fileLine = 1; fileLine <= skipped; ++fileLine) {
         blanked[fileLine] = "";

@@ -129,7 +129,7 @@ class AnswerSheetSaveTest : public QObject {
         sheet.WriteFile("corword.txt", QByteArray::fromStdString(KeyFileBytes()));
         sheet.WriteFile("vketres.txt", "P020\r\n");
         sheet.WriteFile("ketres.txt", "");
-        const SheetTexts texts = PerfectSheet();
+        const Windows1252BoxTexts texts = PerfectSheet();
         for (int line = 1; line <= 15; ++line) {
             for (int box = 1; box <= 6; ++box) {
                 sheet.Box(line, box)->setText(QString::fromStdString(texts[BoxIndex(line, box)]));
