@@ -92,10 +92,7 @@ double Median(std::vector<double> values) {
 }
 
 double SaveSeconds(const fs::path& dir) {
-    return Seconds([&] {
-        SaveSheet(
-            Sheet(), [] {}, SheetFiles::In(dir.string()));
-    });
+    return Seconds([&] { SaveSheet(Sheet(), SheetFiles::In(dir.string())); });
 }
 
 double MedianSave(const fs::path& dir) {

@@ -9,8 +9,7 @@
 
 namespace woordreeks {
 
-void SaveSheet(const Utf16BoxTexts& texts, const std::function<void()>& closeSheet,
-               const SheetFiles& files) {
+void SaveSheet(const Utf16BoxTexts& texts, const SheetFiles& files) {
     Windows1252BoxTexts bytes;
     for (std::size_t n = 0; n < texts.size(); ++n) {
         bytes[n] = ToWindows1252(texts[n]);
@@ -19,7 +18,6 @@ void SaveSheet(const Utf16BoxTexts& texts, const std::function<void()>& closeShe
     WordGrid keyGrid = LoadAnswerKey(files.answerKey);
     ScoreSet scores = ComputeScores(answerGrid, keyGrid);
     SaveResults(scores, files);
-    closeSheet();
 }
 
 }  // namespace woordreeks

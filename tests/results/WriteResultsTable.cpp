@@ -100,8 +100,7 @@ int main(int argc, char** argv) {
         for (const Participant& participant :
              undefinedByte ? std::span<const Participant>(kUndefinedByte) : kParticipants) {
             WriteFile(files.participantRecord, participant.record);
-            SaveSheet(
-                Sheet(participant.skipped), [] {}, files);
+            SaveSheet(Sheet(participant.skipped), files);
             expected.append("[")
                 .append(participant.expectedRecord)
                 .append("] ")
