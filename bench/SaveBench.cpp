@@ -40,8 +40,8 @@ std::string KeyLines() {
     return bytes;
 }
 
-TypedTexts Sheet() {
-    TypedTexts texts;
+Utf16BoxTexts Sheet() {
+    Utf16BoxTexts texts;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const std::string word = "woord" + std::to_string(i + 1);
         texts[i] = std::u16string(word.begin(), word.end());
@@ -92,10 +92,7 @@ double Median(std::vector<double> values) {
 }
 
 double SaveSeconds(const fs::path& dir) {
-    return Seconds([&] {
-        SaveSheet(
-            Sheet(), [] {}, SheetFiles::In(dir.string()));
-    });
+    return Seconds([&] { SaveSheet(Sheet(), SheetFiles::In(dir.string())); });
 }
 
 double MedianSave(const fs::path& dir) {

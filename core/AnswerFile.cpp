@@ -28,8 +28,8 @@ bool HoldsLineBreak(std::string_view field) {
 
 }  // namespace
 
-std::string AnswerFileLine(std::span<const std::string> recordLines, const WordGrid& KeyGrid,
-                           const SheetTexts& typed, const ScoreSet& scores) {
+std::string AnswerFileLine(std::span<const std::string> recordLines, const WordGrid& keyGrid,
+                           const Windows1252BoxTexts& typed, const ScoreSet& scores) {
     std::string line;
     bool first = true;
     const auto put = [&](std::string_view field) {
@@ -44,7 +44,7 @@ std::string AnswerFileLine(std::span<const std::string> recordLines, const WordG
     }
     for (int index = 1; index <= KeyWordCount; ++index) {
         const KeyPosition position = KeyWordPosition(index);
-        put(KeyGrid.At(position.line, position.word).view());
+        put(keyGrid.At(position.line, position.word).view());
     }
     for (const std::string& text : typed) {
         put(text);

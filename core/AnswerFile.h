@@ -22,11 +22,11 @@ namespace woordreeks {
 inline constexpr int AnswerFileTailFields = KeyWordCount + BoxTotal + ScoreCount;
 
 // The line's bytes, CR LF included. recordLines are the participant record
-// file's lines as the results line copies them; KeyGrid is the key as read
+// file's lines as the results line copies them; keyGrid is the key as read
 // (boxes 1 to SetSizeTable of each line are written, in line order); typed
 // holds the box texts in Windows-1252 before they are cut or normalised.
-std::string AnswerFileLine(std::span<const std::string> recordLines, const WordGrid& KeyGrid,
-                           const SheetTexts& typed, const ScoreSet& scores);
+std::string AnswerFileLine(std::span<const std::string> recordLines, const WordGrid& keyGrid,
+                           const Windows1252BoxTexts& typed, const ScoreSet& scores);
 
 // One line of antwoord.txt taken apart.
 struct KeptSheet {
@@ -34,7 +34,7 @@ struct KeptSheet {
     // In the order of the key file: element n - 1 is key word n, shown at
     // KeyWordPosition(n). As the line holds them, not cut to ten bytes.
     std::array<std::string, KeyWordCount> keyWords;
-    SheetTexts typed;
+    Windows1252BoxTexts typed;
     ScoreSet scores;
 
     friend bool operator==(const KeptSheet&, const KeptSheet&) = default;

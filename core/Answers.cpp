@@ -17,20 +17,20 @@ Word10 NormaliseWord(const Word10& word) {
     return Word10(scratch);
 }
 
-WordGrid FillAnswerGrid(const SheetTexts& texts) {
-    WordGrid AnswerGrid;
+WordGrid FillAnswerGrid(const Windows1252BoxTexts& texts) {
+    WordGrid answerGrid;
     // Every text is cut to ten bytes before any blank is removed, so a long
     // text with blanks loses its end, not its blanks.
     for (std::size_t n = 0; n < texts.size(); ++n) {
         const BoxPlace place = BoxAt(n);
-        AnswerGrid.At(place.line, place.box) = Word10(texts[n]);
+        answerGrid.At(place.line, place.box) = Word10(texts[n]);
     }
     for (int line = 1; line <= LineCount; ++line) {
         for (int box = 1; box <= BoxCount; ++box) {
-            AnswerGrid.At(line, box) = NormaliseWord(AnswerGrid.At(line, box));
+            answerGrid.At(line, box) = NormaliseWord(answerGrid.At(line, box));
         }
     }
-    return AnswerGrid;
+    return answerGrid;
 }
 
 }  // namespace woordreeks

@@ -9,9 +9,10 @@
 
 namespace woordreeks {
 
-// The 90 box texts in line order: line 1 boxes 1 to 6, then line 2, and so on.
+// The 90 box texts as Windows-1252 bytes, in line order: line 1 boxes 1 to 6,
+// then line 2, and so on.
 // Text n (from 0) belongs to the box BoxAt(n).
-using SheetTexts = std::array<std::string, BoxTotal>;
+using Windows1252BoxTexts = std::array<std::string, BoxTotal>;
 
 // Removes every blank (0x20) and turns 'a'..'z' into 'A'..'Z'; every other
 // byte, accented letters and tabs included, stays as it is.
@@ -19,6 +20,6 @@ Word10 NormaliseWord(const Word10& word);
 
 // The participant's answers as they are scored: each text cut to ten bytes
 // first, then normalised. Cannot fail.
-WordGrid FillAnswerGrid(const SheetTexts& texts);
+WordGrid FillAnswerGrid(const Windows1252BoxTexts& texts);
 
 }  // namespace woordreeks

@@ -28,12 +28,12 @@ std::int32_t& BlockScore(ScoreSet& scores, int block) {
 
 }  // namespace
 
-ScoreSet ComputeScores(const WordGrid& AnswerGrid, const WordGrid& KeyGrid) {
+ScoreSet ComputeScores(const WordGrid& answerGrid, const WordGrid& keyGrid) {
     CreditedBoxes credited;
-    return ComputeScores(AnswerGrid, KeyGrid, credited);
+    return ComputeScores(answerGrid, keyGrid, credited);
 }
 
-ScoreSet ComputeScores(const WordGrid& AnswerGrid, const WordGrid& KeyGrid,
+ScoreSet ComputeScores(const WordGrid& answerGrid, const WordGrid& keyGrid,
                        CreditedBoxes& credited) {
     ScoreSet scores;
     credited.fill(false);
@@ -48,9 +48,9 @@ ScoreSet ComputeScores(const WordGrid& AnswerGrid, const WordGrid& KeyGrid,
 
     for (int line = 1; line <= LineCount; ++line) {
         for (int j = 1; j <= BoxCount; ++j) {
-            const Word10& answer = AnswerGrid.At(line, j);
+            const Word10& answer = answerGrid.At(line, j);
             for (int k = 1; k <= SetSizeTable[line]; ++k) {
-                if (answer == KeyGrid.At(line, k)) {
+                if (answer == keyGrid.At(line, k)) {
                     // Judged per answer: an earlier repeat on the line must not
                     // cost a different, correctly recalled word its credit.
                     if (!FoundInLine(CreditedGrid, line, answer)) {
@@ -66,7 +66,7 @@ ScoreSet ComputeScores(const WordGrid& AnswerGrid, const WordGrid& KeyGrid,
     for (int line = 1; line <= LineCount; ++line) {
         std::int32_t inPlace = 0;
         for (int j = 1; j <= SetSizeTable[line]; ++j) {
-            if (AnswerGrid.At(line, j) == KeyGrid.At(line, j)) {
+            if (answerGrid.At(line, j) == keyGrid.At(line, j)) {
                 ++inPlace;
             }
         }

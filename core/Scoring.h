@@ -30,7 +30,7 @@ struct ScoreSet {
 
 // Scores normalised answers against the key. Only boxes 1 to SetSizeTable of
 // each key line are read. Cannot fail.
-ScoreSet ComputeScores(const WordGrid& AnswerGrid, const WordGrid& KeyGrid);
+ScoreSet ComputeScores(const WordGrid& answerGrid, const WordGrid& keyGrid);
 
 // Which boxes the any-position count credited, at BoxIndex(line, box): each
 // of them added 1 to AnyPositionScore, and no other box added anything.
@@ -38,7 +38,7 @@ using CreditedBoxes = std::array<bool, BoxTotal>;
 
 // The same scores, and in credited which boxes the any-position count
 // credited (every element is overwritten).
-ScoreSet ComputeScores(const WordGrid& AnswerGrid, const WordGrid& KeyGrid,
+ScoreSet ComputeScores(const WordGrid& answerGrid, const WordGrid& keyGrid,
                        CreditedBoxes& credited);
 
 }  // namespace woordreeks

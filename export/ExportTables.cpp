@@ -24,8 +24,8 @@ namespace {
 struct ScoredSheet {
     int sourceLine;
     KeptSheet kept;
-    WordGrid AnswerGrid;
-    WordGrid KeyGrid;
+    WordGrid answerGrid;
+    WordGrid keyGrid;
     ScoreSet recomputed;
     CreditedBoxes credited;
 };
@@ -91,8 +91,8 @@ void WriteLongTable(const std::vector<ScoredSheet>& sheets, std::size_t recordCo
         for (int line = 1; line <= LineCount; ++line) {
             for (int box = 1; box <= BoxCount; ++box) {
                 const bool presented = box <= SetSizeTable[line];
-                const Word10& answer = sheet.AnswerGrid.At(line, box);
-                const Word10& key = sheet.KeyGrid.At(line, box);
+                const Word10& answer = sheet.answerGrid.At(line, box);
+                const Word10& key = sheet.keyGrid.At(line, box);
                 Row row;
                 AddRecordFields(row, sheet, recordColumns);
                 row.Add(line).Add(box).Add(SetSizeTable[line]).Add(LineBlock[line]);
@@ -124,7 +124,7 @@ void WritePerSheetTable(const std::vector<ScoredSheet>& sheets, std::size_t reco
         AddScores(row, sheet.kept.scores);
         AddScores(row, sheet.recomputed);
         row.Add(sheet.kept.scores == sheet.recomputed ? 1 : 0);
-        AddScores(row, ComputeTolerantScores(sheet.AnswerGrid, sheet.KeyGrid, tolerance));
+        AddScores(row, ComputeTolerantScores(sheet.answerGrid, sheet.keyGrid, tolerance));
         sinks.table(row.Done());
     }
 }
@@ -160,9 +160,9 @@ ExportCounts ExportAnswerFile(std::string_view bytes, std::string_view fileName,
             continue;
         }
         ScoredSheet sheet{record->firstLine, std::get<KeptSheet>(std::move(read)), {}, {}, {}, {}};
-        sheet.AnswerGrid = FillAnswerGrid(sheet.kept.typed);
-        sheet.KeyGrid = KeyGridOf(sheet.kept);
-        sheet.recomputed = ComputeScores(sheet.AnswerGrid, sheet.KeyGrid, sheet.credited);
+        sheet.answerGrid = FillAnswerGrid(sheet.kept.typed);
+        sheet.keyGrid = KeyGridOf(sheet.kept);
+        sheet.recomputed = ComputeScores(sheet.answerGrid, sheet.keyGrid, sheet.credited);
         if (sheet.recomputed != sheet.kept.scores) {
             sinks.message(ScoresDifferMessage(fileName, sheet.sourceLine, sheet.kept.scores,
                                               sheet.recomputed));

@@ -50,24 +50,24 @@ bool CountsAs(const Word10& answer, const Word10& key, int tolerance) {
     return allowed > 0 && DamerauLevenshtein(answer.view(), key.view()) <= allowed;
 }
 
-ScoreSet ComputeTolerantScores(const WordGrid& AnswerGrid, const WordGrid& KeyGrid, int tolerance) {
+ScoreSet ComputeTolerantScores(const WordGrid& answerGrid, const WordGrid& keyGrid, int tolerance) {
     ScoreSet scores;
     for (int line = 1; line <= LineCount; ++line) {
         const int setSize = SetSizeTable[line];
         CreditedTexts credited;
         for (int box = 1; box <= BoxCount; ++box) {
-            const Word10& answer = AnswerGrid.At(line, box);
+            const Word10& answer = answerGrid.At(line, box);
             // An exact match first, so that forgiving slips never takes a
             // key word away from the box that recalled it exactly.
             const Word10* creditedWith = nullptr;
             for (int k = 1; k <= setSize && creditedWith == nullptr; ++k) {
-                const Word10& key = KeyGrid.At(line, k);
+                const Word10& key = keyGrid.At(line, k);
                 if (answer == key && !credited.Holds(key)) {
                     creditedWith = &key;
                 }
             }
             for (int k = 1; k <= setSize && creditedWith == nullptr; ++k) {
-                const Word10& key = KeyGrid.At(line, k);
+                const Word10& key = keyGrid.At(line, k);
                 if (CountsAs(answer, key, tolerance) && !credited.Holds(key)) {
                     creditedWith = &key;
                 }
@@ -80,7 +80,7 @@ ScoreSet ComputeTolerantScores(const WordGrid& AnswerGrid, const WordGrid& KeyGr
 
         std::int32_t inPlace = 0;
         for (int k = 1; k <= setSize; ++k) {
-            if (CountsAs(AnswerGrid.At(line, k), KeyGrid.At(line, k), tolerance)) {
+            if (CountsAs(answerGrid.At(line, k), keyGrid.At(line, k), tolerance)) {
                 ++inPlace;
             }
         }

@@ -36,6 +36,6 @@ bool CountsAs(const Word10& answer, const Word10& key, int tolerance);
 // its answer equals a key word of its line and no earlier box holds that
 // answer. A larger tolerance never lowers a score, as every answer that
 // equals a key word is still credited with it or its text is taken already.
-ScoreSet ComputeTolerantScores(const WordGrid& AnswerGrid, const WordGrid& KeyGrid, int tolerance);
+ScoreSet ComputeTolerantScores(const WordGrid& answerGrid, const WordGrid& keyGrid, int tolerance);
 
 }  // namespace woordreeks

@@ -9,17 +9,15 @@
 
 namespace woordreeks {
 
-void SaveSheet(const TypedTexts& texts, const std::function<void()>& closeSheet,
-               const SheetFiles& files) {
-    SheetTexts bytes;
+void SaveSheet(const Utf16BoxTexts& texts, const SheetFiles& files) {
+    Windows1252BoxTexts bytes;
     for (std::size_t n = 0; n < texts.size(); ++n) {
         bytes[n] = ToWindows1252(texts[n]);
     }
-    WordGrid AnswerGrid = FillAnswerGrid(bytes);
-    WordGrid KeyGrid = LoadAnswerKey(files.answerKey);
-    ScoreSet scores = ComputeScores(AnswerGrid, KeyGrid);
+    WordGrid answerGrid = FillAnswerGrid(bytes);
+    WordGrid keyGrid = LoadAnswerKey(files.answerKey);
+    ScoreSet scores = ComputeScores(answerGrid, keyGrid);
     SaveResults(scores, files);
-    closeSheet();
 }
 
 }  // namespace woordreeks

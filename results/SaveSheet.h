@@ -5,21 +5,19 @@
 #include "core/TestLayout.h"
 
 #include <array>
-#include <functional>
 #include <string>
 
 namespace woordreeks {
 
 // The 90 box texts as typed (UTF-16, as the windows hold them), in line order:
 // line 1 boxes 1 to 6, then line 2, and so on.
-using TypedTexts = std::array<std::u16string, BoxTotal>;
+using Utf16BoxTexts = std::array<std::u16string, BoxTotal>;
 
 // The whole save: the texts turned into Windows-1252 and then into answers,
-// the key from the answer-key file, the scores, both result files, then
-// closeSheet. Throws the IoError of the first failing file operation, before
-// closeSheet runs; no result file is opened before the key has been read and
-// closed.
-void SaveSheet(const TypedTexts& texts, const std::function<void()>& closeSheet,
-               const SheetFiles& files = {});
+// the key from the answer-key file, the scores, then both result files.
+// Returns once both result files are written and closed; throws the IoError
+// of the first failing file operation. No result file is opened before the
+// key has been read and closed.
+void SaveSheet(const Utf16BoxTexts& texts, const SheetFiles& files);
 
 }  // namespace woordreeks

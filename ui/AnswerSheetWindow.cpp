@@ -2,7 +2,6 @@
 #include "ui/AnswerSheetWindow.h"
 
 #include "core/TestLayout.h"
-#include "results/SaveSheet.h"
 #include "ui/ControlTable.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/Fonts.h"
@@ -206,7 +205,7 @@ void AnswerSheetWindow::SetUpButtons() {
         button->installEventFilter(this);
     }
     connect(doneButton_, &QPushButton::clicked, this, Guarded([this] { DoneClicked(); }));
-    connect(saveButton_, &QPushButton::clicked, this, Guarded([this] { SaveClicked(); }));
+    connect(saveButton_, &QPushButton::clicked, this, &AnswerSheetWindow::SaveRequested);
 }
 
 void AnswerSheetWindow::DoneClicked() {
@@ -224,12 +223,12 @@ void AnswerSheetWindow::DoneClicked() {
     FitClientArea();
 }
 
-void AnswerSheetWindow::SaveClicked() {
-    TypedTexts texts;
+Utf16BoxTexts AnswerSheetWindow::BoxTexts() const {
+    Utf16BoxTexts texts;
     for (std::size_t index = 0; index < boxes_.size(); ++index) {
         texts[index] = boxes_[index]->text().toStdU16String();
     }
-    SaveSheet(texts, [this] { Q_EMIT Saved(); });
+    return texts;
 }
 
 void AnswerSheetWindow::closeEvent(QCloseEvent* event) {

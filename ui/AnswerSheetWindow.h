@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/TestLayout.h"
+#include "results/SaveSheet.h"
 
 #include <QScrollArea>
 
@@ -32,14 +33,13 @@ class AnswerSheetWindow : public QScrollArea {
 
     // "Klaar": swaps the first prompt and its button for the second ones.
     void DoneClicked();
-    // "OPSLAAN": saves the 90 texts; a success emits Saved. A failure throws
-    // the IoError on to the error display and leaves the window as it was.
-    void SaveClicked();
+    // The 90 texts as the boxes hold them, in line order.
+    Utf16BoxTexts BoxTexts() const;
 
   Q_SIGNALS:
-    // The save succeeded, both result files are written and closed; the last
-    // step of the save.
-    void Saved();
+    // "OPSLAAN" was pressed: the texts are to be saved. The window itself
+    // saves nothing and stays as it is.
+    void SaveRequested();
     // The window is closing, by any means; emitted before it hides.
     void Closing();
 

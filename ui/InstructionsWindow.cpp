@@ -103,8 +103,8 @@ void InstructionsWindow::SetUpOkButton() {
 }
 
 void InstructionsWindow::closeEvent(QCloseEvent* event) {
-    event->ignore();
-    Q_EMIT CloseRequested();
+    Q_EMIT Closing();
+    event->accept();
 }
 
 }  // namespace woordreeks

@@ -23,9 +23,9 @@ class InstructionsWindow : public QWidget {
   Q_SIGNALS:
     // "OK" was pressed, by click, Enter or Space.
     void OkClicked();
-    // A close request reached the window, visible or hidden. The window
-    // itself stays as it is; ending the program is the receiver's business.
-    void CloseRequested();
+    // The window is closing, visible or hidden, by any means; emitted before
+    // it hides. Ending the program is the receiver's business.
+    void Closing();
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -2,6 +2,7 @@
 #include "ui/Program.h"
 
 #include "platform/EndOfSession.h"
+#include "results/SaveSheet.h"
 #include "ui/AnswerSheetWindow.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/InstructionsWindow.h"
@@ -11,11 +12,13 @@
 #include <QEvent>
 #include <QMetaObject>
 
+#include <utility>
+
 namespace woordreeks {
 namespace {
 
-// The quit request goes into the event queue, so the handler that closed the
-// main window runs to its end first.
+// The quit request goes into the event queue, so the handler that asked for
+// the end runs to its end first.
 void RequestEndOfEventLoop() {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
@@ -23,11 +26,11 @@ void RequestEndOfEventLoop() {
 
 }  // namespace
 
-Program::Program() : instructions_(std::make_unique<InstructionsWindow>()) {
+Program::Program(SheetFiles files)
+    : files_(std::move(files)), instructions_(std::make_unique<InstructionsWindow>()) {
     connect(instructions_.get(), &InstructionsWindow::OkClicked, this,
             Guarded([this] { ShowAnswerSheet(); }));
-    connect(instructions_.get(), &InstructionsWindow::CloseRequested, this,
-            [] { RequestEndOfEventLoop(); });
+    connect(instructions_.get(), &InstructionsWindow::Closing, this, &Program::EndRequested);
     // The participant reads the instructions for seconds; the sheet is built
     // in that time rather than before they can be read.
     instructions_->installEventFilter(this);
@@ -39,8 +42,12 @@ Program::~Program() {
 }
 
 void Program::Run() {
-    OnEndOfSession(this, Guarded([this] { CloseMainWindow(); }));
+    const QMetaObject::Connection end =
+        connect(this, &Program::EndRequested, this, [] { RequestEndOfEventLoop(); });
+    OnEndOfSession(this, Guarded([this] { Q_EMIT EndRequested(); }));
     QApplication::exec();
+    // A request that comes after the loop has ended must not end a later one.
+    disconnect(end);
     DestroyWindows();
 }
 
@@ -67,16 +74,15 @@ void Program::BuildAnswerSheet() {
     }
     answerSheet_ = std::make_unique<AnswerSheetWindow>();
     AnswerSheetWindow* sheet = answerSheet_.get();
-    connect(sheet, &AnswerSheetWindow::Saved, sheet, &AnswerSheetWindow::close);
-    connect(sheet, &AnswerSheetWindow::Closing, this, [this] { CloseMainWindow(); });
+    connect(sheet, &AnswerSheetWindow::SaveRequested, this, Guarded([this] { SaveAndEnd(); }));
+    connect(sheet, &AnswerSheetWindow::Closing, this, &Program::EndRequested);
 }
 
-void Program::CloseMainWindow() {
-    if (instructions_ != nullptr) {
-        instructions_->close();
-    } else {
-        QCoreApplication::exit(0);
-    }
+void Program::SaveAndEnd() {
+    SaveSheet(answerSheet_->BoxTexts(), files_);
+    Q_EMIT EndRequested();
+    // Gone at once, not only when the event loop has ended.
+    answerSheet_->hide();
 }
 
 void Program::DestroyWindows() {

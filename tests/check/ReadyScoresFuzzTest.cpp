@@ -274,7 +274,7 @@ Oracle Judge(std::string_view bytes) {
     Oracle oracle;
     oracle.words = ReadKeyWords(bytes);
     oracle.lines = Lines(bytes);
-    SheetTexts texts;
+    Windows1252BoxTexts texts;
     for (int index = 1; index <= KeyWordCount; ++index) {
         const Word10& word = oracle.words[static_cast<std::size_t>(index - 1)];
         const KeyPosition at = KeyWordPosition(index);

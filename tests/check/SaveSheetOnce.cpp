@@ -45,8 +45,7 @@ int main(int argc, char** argv) {
         return written ? 0 : 2;
     }
     try {
-        SaveSheet(
-            testing::Typed(testing::PerfectSheet()), [] {}, files);
+        SaveSheet(testing::Typed(testing::PerfectSheet()), files);
     } catch (const IoError& error) {
         std::printf("%s\n", error.what());
         return 1;

@@ -20,7 +20,7 @@
 namespace woordreeks {
 namespace {
 
-using testing::KeyGrid;
+using testing::KeyGridOfWords;
 using testing::KeyWords;
 using testing::PerfectSheet;
 using namespace std::string_view_literals;
@@ -37,11 +37,11 @@ Fields FieldsOf(std::string_view line) {
 
 TEST(AnswerFileLineTest, HoldsRecordKeyTypedAndScoresInThatOrder) {
     const std::vector<std::string> record = {"P017", "a,b", "say \"hi\""};
-    SheetTexts typed = PerfectSheet();
+    Windows1252BoxTexts typed = PerfectSheet();
     typed[BoxIndex(1, 1)] = "w01";
     typed[BoxIndex(15, 6)] = "x\r\ny";
     const ScoreSet scores{52, 47, 38, 14, 12, -12};
-    const std::string line = AnswerFileLine(record, KeyGrid(), typed, scores);
+    const std::string line = AnswerFileLine(record, KeyGridOfWords(), typed, scores);
 
     ASSERT_TRUE(line.ends_with("\r\n"));
     EXPECT_TRUE(line.starts_with("P017,\"a,b\",\"say \"\"hi\"\"\",W01,W02,W03,W04,"));
@@ -59,7 +59,8 @@ TEST(AnswerFileLineTest, HoldsRecordKeyTypedAndScoresInThatOrder) {
 }
 
 TEST(AnswerFileLineTest, AnEmptyRecordStartsWithTheKey) {
-    const std::string line = AnswerFileLine({}, KeyGrid(), SheetTexts{}, ScoreSet{});
+    const std::string line =
+        AnswerFileLine({}, KeyGridOfWords(), Windows1252BoxTexts{}, ScoreSet{});
     EXPECT_TRUE(line.starts_with("W01,"));
     EXPECT_EQ(FieldsOf(line).size(), static_cast<std::size_t>(AnswerFileTailFields));
 }
@@ -67,8 +68,8 @@ TEST(AnswerFileLineTest, AnEmptyRecordStartsWithTheKey) {
 // The fields of a good line with record, and one field replaced.
 Fields LineFields(const std::vector<std::string>& record, std::optional<std::size_t> replaced = {},
                   std::string_view with = "") {
-    Fields fields =
-        FieldsOf(AnswerFileLine(record, KeyGrid(), PerfectSheet(), {60, 60, 60, 20, 20, 20}));
+    Fields fields = FieldsOf(
+        AnswerFileLine(record, KeyGridOfWords(), PerfectSheet(), {60, 60, 60, 20, 20, 20}));
     if (replaced) {
         fields[*replaced] = std::string(with);
     }
@@ -149,7 +150,7 @@ TEST(ReadKeptSheetTest, TakesTheLastFieldsAsKeyTypedAndScores) {
         for (std::size_t n = 0; n < BoxTotal; ++n) {
             EXPECT_EQ(sheet->typed[n], row.fields[keyStart + KeyWordCount + n]);
         }
-        EXPECT_EQ(KeyGridOf(*sheet), KeyGrid());
+        EXPECT_EQ(KeyGridOf(*sheet), KeyGridOfWords());
     }
 }
 

@@ -137,14 +137,14 @@ TEST(FillAnswerGridTest, CutsToTenBeforeNormalising) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        SheetTexts texts{};
+        Windows1252BoxTexts texts{};
         texts[0] = std::string(row.text);
         EXPECT_EQ(FillAnswerGrid(texts).At(1, 1), Word10(row.word));
     }
 }
 
 TEST(FillAnswerGridTest, TextsGoToTheirLineAndBoxInLineOrder) {
-    SheetTexts texts;
+    Windows1252BoxTexts texts;
     for (int line = 1; line <= LineCount; ++line) {
         for (int box = 1; box <= BoxCount; ++box) {
             texts[BoxIndex(line, box)] = "l" + std::to_string(line) + "b" + std::to_string(box);
@@ -161,7 +161,7 @@ TEST(FillAnswerGridTest, TextsGoToTheirLineAndBoxInLineOrder) {
 }
 
 TEST(FillAnswerGridTest, LastTextIsLine15Box6AndText55IsLine10Box1) {
-    SheetTexts texts{};
+    Windows1252BoxTexts texts{};
     texts[89] = "edit15_6";
     texts[54] = "edit10_1";
     WordGrid grid = FillAnswerGrid(texts);

@@ -27,7 +27,7 @@ void PrintTo(const ScoreSet& s, std::ostream* os) {
 
 namespace {
 
-using testing::KeyGrid;
+using testing::KeyGridOfWords;
 using testing::KeyWords;
 using testing::PerfectSheet;
 
@@ -82,7 +82,7 @@ TEST(ComputeScoresTest, Line1AgainstBoomFietsHuis) {
     };
     // The standard key: distinct words of capitals and digits, every one of
     // which can be matched.
-    WordGrid key = KeyGrid();
+    WordGrid key = KeyGridOfWords();
     SetLine(key, 1, {"BOOM", "FIETS", "HUIS", "KAT", "KAT", "KAT"});  // boxes 4-6 are never read
     for (const LineRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -97,7 +97,7 @@ TEST(ComputeScoresTest, Line15AgainstAKeyLackingItsLastWord) {
         {"three words, box 4 empty", {"PEN", "LAMP", "STOEL", "", "", ""}, 4, 4, 4},
         {"three words, another word in box 4", {"PEN", "LAMP", "STOEL", "TAFEL", "", ""}, 4, 3, 0},
     };
-    WordGrid key = KeyGrid();
+    WordGrid key = KeyGridOfWords();
     SetLine(key, 15, {"PEN", "LAMP", "STOEL", "", "", ""});
     for (const LineRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -108,7 +108,7 @@ TEST(ComputeScoresTest, Line15AgainstAKeyLackingItsLastWord) {
 }
 
 TEST(ComputeScoresTest, FullyCorrectSheetScoresEverythingAndAgainTheSame) {
-    WordGrid key = KeyGrid();
+    WordGrid key = KeyGridOfWords();
     WordGrid answers = FillAnswerGrid(PerfectSheet());
     ScoreSet first = ComputeScores(answers, key);
     EXPECT_EQ(first, Scores(60, 60, 20, 20, 20));
@@ -116,11 +116,11 @@ TEST(ComputeScoresTest, FullyCorrectSheetScoresEverythingAndAgainTheSame) {
 }
 
 TEST(ComputeScoresTest, EmptySheetScoresNothing) {
-    EXPECT_EQ(ComputeScores(WordGrid{}, KeyGrid()), ScoreSet{});
+    EXPECT_EQ(ComputeScores(WordGrid{}, KeyGridOfWords()), ScoreSet{});
 }
 
 TEST(ComputeScoresTest, EachLineCountsForItsOwnBlock) {
-    const WordGrid key = KeyGrid();
+    const WordGrid key = KeyGridOfWords();
     for (int line = 1; line <= LineCount; ++line) {
         SCOPED_TRACE("line " + std::to_string(line));
         WordGrid answers;
@@ -158,8 +158,8 @@ TEST(ComputeScoresTest, UnusualKeyWordsOnAnOtherwiseCorrectSheet) {
         SCOPED_TRACE(row.name);
         const std::vector<std::string> words =
             KeyWords({{KeyWordIndex(row.line, row.box), std::string(row.keyWord)}});
-        const WordGrid key = KeyGrid(words);
-        SheetTexts texts = PerfectSheet(words);
+        const WordGrid key = KeyGridOfWords(words);
+        Windows1252BoxTexts texts = PerfectSheet(words);
         texts[BoxIndex(row.line, row.box)] = std::string(row.typed);
         EXPECT_EQ(ComputeScores(FillAnswerGrid(texts), key), row.expected);
     }
@@ -189,7 +189,7 @@ TEST(ComputeScoresTest, ReportsTheBoxesTheAnyPositionCountCredited) {
          {"PEN", "LAMP", "STOEL", "", "", ""},
          {1, 2, 3, 4}},
     };
-    WordGrid key = KeyGrid();
+    WordGrid key = KeyGridOfWords();
     SetLine(key, 1, {"BOOM", "FIETS", "HUIS", "KAT", "KAT", "KAT"});  // boxes 4-6 are never read
     SetLine(key, 15, {"PEN", "LAMP", "STOEL", "", "", ""});
     for (const Row& row : rows) {
@@ -218,8 +218,8 @@ TEST(ComputeScoresTest, CreditedBoxesAddUpToTheAnyPositionScoreOnRandomSheets) {
         SCOPED_TRACE("sheet " + std::to_string(n));
         const testing::GridPair grids = testing::RandomGrids(random);
         CreditedBoxes credited;
-        const ScoreSet scores = ComputeScores(grids.AnswerGrid, grids.KeyGrid, credited);
-        EXPECT_EQ(scores, ComputeScores(grids.AnswerGrid, grids.KeyGrid));
+        const ScoreSet scores = ComputeScores(grids.answerGrid, grids.keyGrid, credited);
+        EXPECT_EQ(scores, ComputeScores(grids.answerGrid, grids.keyGrid));
         std::int32_t count = 0;
         for (std::size_t index = 0; index < credited.size(); ++index) {
             if (!credited[index]) {
@@ -230,8 +230,8 @@ TEST(ComputeScoresTest, CreditedBoxesAddUpToTheAnyPositionScoreOnRandomSheets) {
             const BoxPlace place = BoxAt(index);
             bool matches = false;
             for (int k = 1; k <= SetSizeTable[place.line]; ++k) {
-                matches = matches || grids.AnswerGrid.At(place.line, place.box) ==
-                                         grids.KeyGrid.At(place.line, k);
+                matches = matches || grids.answerGrid.At(place.line, place.box) ==
+                                         grids.keyGrid.At(place.line, k);
             }
             EXPECT_TRUE(matches) << "line " << place.line << " box " << place.box;
         }

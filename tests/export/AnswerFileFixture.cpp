@@ -12,7 +12,7 @@
 namespace woordreeks::testing {
 
 std::string FixtureLine(const FixtureSheet& sheet) {
-    const WordGrid key = KeyGrid(sheet.keyWords);
+    const WordGrid key = KeyGridOfWords(sheet.keyWords);
     const ScoreSet scores =
         sheet.scores ? *sheet.scores : ComputeScores(FillAnswerGrid(sheet.typed), key);
     return AnswerFileLine(sheet.record, key, sheet.typed, scores);

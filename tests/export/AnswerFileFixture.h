@@ -17,7 +17,7 @@ namespace woordreeks::testing {
 struct FixtureSheet {
     std::vector<std::string> record = {"P001"};
     std::vector<std::string> keyWords = KeyWords();  // the 60 words of the key file
-    SheetTexts typed = PerfectSheet();               // Windows-1252, as typed
+    Windows1252BoxTexts typed = PerfectSheet();      // as typed
     std::optional<ScoreSet> scores;                  // unset: what the program computes
 };
 

@@ -426,21 +426,21 @@ TEST(ExportTablesTest, RecomputedScoresAndCreditsAreTheProgramsOnRandomSheets) {
         for (int index = 1; index <= KeyWordCount; ++index) {
             const KeyPosition at = KeyWordPosition(index);
             sheet.keyWords[static_cast<std::size_t>(index - 1)] =
-                grids.KeyGrid.At(at.line, at.word).str();
+                grids.keyGrid.At(at.line, at.word).str();
         }
         // Typed in small letters with a blank, as the scoring's
         // normalisation undoes.
         for (std::size_t box = 0; box < BoxTotal; ++box) {
             const BoxPlace at = BoxAt(box);
-            std::string text = grids.AnswerGrid.At(at.line, at.box).str();
+            std::string text = grids.answerGrid.At(at.line, at.box).str();
             for (char& byte : text) {
                 byte = static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
             }
             sheet.typed[box] = text.empty() ? text : " " + text;
         }
         file += FixtureLine(sheet);
-        answerGrids.push_back(grids.AnswerGrid);
-        keyGrids.push_back(grids.KeyGrid);
+        answerGrids.push_back(grids.answerGrid);
+        keyGrids.push_back(grids.keyGrid);
     }
     const ExportRun perSheet = Export(file, PerSheet(0));
     const ExportRun longRun = Export(file);

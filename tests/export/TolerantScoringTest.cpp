@@ -77,11 +77,11 @@ TEST(ComputeTolerantScoresTest, AtToleranceZeroTheProgramsScoresOnRandomSheets) 
     for (int n = 0; n < 1000; ++n) {
         SCOPED_TRACE("sheet " + std::to_string(n));
         const testing::GridPair grids = testing::RandomGrids(random);
-        const ScoreSet exact = ComputeScores(grids.AnswerGrid, grids.KeyGrid);
-        EXPECT_EQ(ComputeTolerantScores(grids.AnswerGrid, grids.KeyGrid, 0), exact);
+        const ScoreSet exact = ComputeScores(grids.answerGrid, grids.keyGrid);
+        EXPECT_EQ(ComputeTolerantScores(grids.answerGrid, grids.keyGrid, 0), exact);
         for (int tolerance = 1; tolerance <= 3; ++tolerance) {
             const ScoreSet tolerant =
-                ComputeTolerantScores(grids.AnswerGrid, grids.KeyGrid, tolerance);
+                ComputeTolerantScores(grids.answerGrid, grids.keyGrid, tolerance);
             const auto low = exact.InOrder();
             const auto high = tolerant.InOrder();
             for (std::size_t s = 0; s < low.size(); ++s) {
@@ -148,7 +148,7 @@ TEST(ComputeTolerantScoresTest, LineOneAtToleranceOne) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        WordGrid key = testing::KeyGrid();
+        WordGrid key = testing::KeyGridOfWords();
         WordGrid answers;
         for (int k = 1; k <= BoxCount; ++k) {
             key.At(1, k) = Word10(k <= 3 ? row.key[static_cast<std::size_t>(k - 1)] : "");

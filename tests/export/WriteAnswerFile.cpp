@@ -23,7 +23,7 @@ using namespace woordreeks;
 struct Participant {
     std::vector<std::string> record;  // Windows-1252
     // The sheet typed, given the words the participant was shown.
-    SheetTexts (*typed)(const std::vector<std::string>& words);
+    Windows1252BoxTexts (*typed)(const std::vector<std::string>& words);
 };
 
 std::string Lower(std::string word) {
@@ -40,8 +40,8 @@ std::string Shown(const std::vector<std::string>& words, int line, int position)
 }
 
 // Every word in its own box.
-SheetTexts Everything(const std::vector<std::string>& words) {
-    SheetTexts texts{};
+Windows1252BoxTexts Everything(const std::vector<std::string>& words) {
+    Windows1252BoxTexts texts{};
     for (int line = 1; line <= LineCount; ++line) {
         for (int position = 1; position <= SetSizeTable[line]; ++position) {
             texts[BoxIndex(line, position)] = Shown(words, line, position);
@@ -51,8 +51,8 @@ SheetTexts Everything(const std::vector<std::string>& words) {
 }
 
 // The first two words of every series.
-SheetTexts FirstTwo(const std::vector<std::string>& words) {
-    SheetTexts texts{};
+Windows1252BoxTexts FirstTwo(const std::vector<std::string>& words) {
+    Windows1252BoxTexts texts{};
     for (int line = 1; line <= LineCount; ++line) {
         for (int position = 1; position <= 2; ++position) {
             texts[BoxIndex(line, position)] = Shown(words, line, position);
@@ -63,8 +63,8 @@ SheetTexts FirstTwo(const std::vector<std::string>& words) {
 
 // Every word, the last of each series in box 6; a word typed twice on line
 // 1, and a text of commas, quotes and a line break on line 15.
-SheetTexts LastInBoxSix(const std::vector<std::string>& words) {
-    SheetTexts texts{};
+Windows1252BoxTexts LastInBoxSix(const std::vector<std::string>& words) {
+    Windows1252BoxTexts texts{};
     for (int line = 1; line <= LineCount; ++line) {
         const int last = SetSizeTable[line];
         for (int position = 1; position < last; ++position) {
@@ -77,8 +77,8 @@ SheetTexts LastInBoxSix(const std::vector<std::string>& words) {
     return texts;
 }
 
-SheetTexts Nothing(const std::vector<std::string>&) {
-    return SheetTexts{};
+Windows1252BoxTexts Nothing(const std::vector<std::string>&) {
+    return Windows1252BoxTexts{};
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
@@ -107,10 +107,10 @@ int main(int argc, char** argv) {
     std::string corrected;
     std::vector<std::string> savedLines;
     for (const Participant& participant : participants) {
-        const SheetTexts typed = participant.typed(shown);
+        const Windows1252BoxTexts typed = participant.typed(shown);
         const WordGrid answers = FillAnswerGrid(typed);
-        const WordGrid typoKey = testing::KeyGrid(typo);
-        const WordGrid shownKey = testing::KeyGrid(shown);
+        const WordGrid typoKey = testing::KeyGridOfWords(typo);
+        const WordGrid shownKey = testing::KeyGridOfWords(shown);
         savedLines.push_back(
             AnswerFileLine(participant.record, typoKey, typed, ComputeScores(answers, typoKey)));
         saved += savedLines.back();

@@ -40,8 +40,8 @@ std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<st
 
 // All 90 cells as texts in line order, so that a mismatch shows where it is.
 // A key read right holds each word where PerfectSheet puts it.
-SheetTexts Cells(const WordGrid& grid) {
-    SheetTexts cells;
+Windows1252BoxTexts Cells(const WordGrid& grid) {
+    Windows1252BoxTexts cells;
     for (int line = 1; line <= LineCount; ++line) {
         for (int box = 1; box <= BoxCount; ++box) {
             cells[BoxIndex(line, box)] = grid.At(line, box).str();

@@ -17,13 +17,13 @@ namespace woordreeks::testing {
 
 // Every presented word of the standard key in its own box, typed in small
 // letters as a participant might.
-inline TypedTexts TypedPerfectSheet() {
+inline Utf16BoxTexts TypedPerfectSheet() {
     return Typed(LowerCase(PerfectSheet()));
 }
 
 // The perfect sheet with line 1, box 1 left empty.
-inline TypedTexts TypedGapSheet() {
-    TypedTexts texts = TypedPerfectSheet();
+inline Utf16BoxTexts TypedGapSheet() {
+    Utf16BoxTexts texts = TypedPerfectSheet();
     texts[BoxIndex(1, 1)].clear();
     return texts;
 }
@@ -58,7 +58,7 @@ class SaveSheetTest : public ::testing::Test {
             SCOPED_TRACE(row.name);
             SetUp();
             row.before();
-            EXPECT_TRUE(Press());
+            EXPECT_NO_THROW(Press());
             EXPECT_EQ(dir.Read("ketres.txt"), OldTable + row.table);
             EXPECT_EQ(dir.Read("vketres.txt"), OldRecord + PerfectLines);
         }
@@ -68,15 +68,14 @@ class SaveSheetTest : public ::testing::Test {
         dir.Write("corword.txt", KeyFileBytes());
         dir.Write("ketres.txt", OldTable);
         dir.Write("vketres.txt", OldRecord);
-        closes = 0;
+        saves = 0;
     }
 
-    // One press of the save button; true when it closed the sheet.
-    bool Press(const TypedTexts& texts = TypedPerfectSheet()) {
-        int before = closes;
-        SaveSheet(
-            texts, [this] { ++closes; }, SheetFiles::In(dir.path()));
-        return closes == before + 1;
+    // One press of the save button, which the program follows with its end
+    // only when the save returns; counted in saves.
+    void Press(const Utf16BoxTexts& texts = TypedPerfectSheet()) {
+        SaveSheet(texts, SheetFiles::In(dir.path()));
+        ++saves;
     }
 
     void ExpectUntouched() {
@@ -93,7 +92,8 @@ class SaveSheetTest : public ::testing::Test {
     void Remove(const char* name) { std::filesystem::remove(dir.File(name)); }
 
     TempDir dir;
-    int closes = 0;
+    // Presses whose save returned.
+    int saves = 0;
 };
 
 }  // namespace woordreeks::testing

@@ -23,13 +23,13 @@ namespace {
 using namespace testing;
 using Call = SysFault::Call;
 
-TEST_F(SaveSheetTest, ASuccessfulPressWritesBothFilesThenClosesTheSheet) {
-    EXPECT_TRUE(Press());
+TEST_F(SaveSheetTest, ASuccessfulPressWritesBothFilesAndReturns) {
+    EXPECT_NO_THROW(Press());
     ExpectSavedOnce();
 }
 
 TEST_F(SaveSheetTest, AnEmptySheetIsScoredLikeAnyOther) {
-    EXPECT_TRUE(Press(TypedTexts{}));
+    EXPECT_NO_THROW(Press(Utf16BoxTexts{}));
     ExpectSavedOnce("0,0,0,0,0,0,\r\n", "0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n");
 }
 
@@ -51,7 +51,7 @@ TEST_F(SaveSheetTest, MissingFilesAreReportedInTheOrderTheyAreOpened) {
             Remove(name);
         }
         EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 2));
-        EXPECT_EQ(closes, 0) << "the sheet was closed after a failure";
+        EXPECT_EQ(saves, 0) << "a save returned after a failure";
         for (const char* name : {"corword.txt", "ketres.txt", "vketres.txt"}) {
             bool wasRemoved = std::find(row.missing.begin(), row.missing.end(),
                                         std::string_view(name)) != row.missing.end();
@@ -60,7 +60,7 @@ TEST_F(SaveSheetTest, MissingFilesAreReportedInTheOrderTheyAreOpened) {
     }
     // Once the files are back, the next press saves normally.
     SetUp();
-    EXPECT_TRUE(Press());
+    EXPECT_NO_THROW(Press());
     ExpectSavedOnce();
 }
 
@@ -83,7 +83,7 @@ TEST_F(SaveSheetTest, AFileHeldByAnotherOpenIsASharingViolationUntilReleased) {
         }
         ExpectUntouched();
     }
-    EXPECT_TRUE(Press());
+    EXPECT_NO_THROW(Press());
     ExpectSavedOnce();
 }
 
@@ -104,9 +104,7 @@ class WorkingDirectory {
 
 TEST_F(SaveSheetTest, ByDefaultTheFilesAreThoseOfTheWorkingDirectory) {
     WorkingDirectory here(dir.path());
-    int closed = 0;
-    SaveSheet(TypedPerfectSheet(), [&] { ++closed; });
-    EXPECT_EQ(closed, 1);
+    EXPECT_NO_THROW(SaveSheet(TypedPerfectSheet(), SheetFiles{}));
     ExpectSavedOnce();
 }
 
@@ -117,7 +115,7 @@ TEST_F(SaveSheetTest, ByDefaultTheFilesAreThoseOfTheWorkingDirectory) {
 // makes is in the POSIX table of the same name.
 TEST_F(SaveSheetTest, ASuccessfulPressEndsBothFilesWithItsOwnLines) {
     const std::string unended = PerfectLine.substr(0, PerfectLine.size() - 2);
-    auto failAtTheRecord = [this](const TypedTexts& texts) {
+    auto failAtTheRecord = [this](const Utf16BoxTexts& texts) {
         SysFault fault({Call::Open, native::AccessDenied, "vketres.txt", 1});
         EXPECT_TRUE(ThrowsIoError([&] { Press(texts); }, 5));
     };
@@ -164,7 +162,7 @@ TEST_F(SaveSheetTest, ASuccessfulPressEndsBothFilesWithItsOwnLines) {
     SCOPED_TRACE("a table that is this one line and nothing else");
     SetUp();
     dir.Write("ketres.txt", PerfectLine);
-    EXPECT_TRUE(Press());
+    EXPECT_NO_THROW(Press());
     EXPECT_EQ(dir.Read("ketres.txt"), PerfectLine);
 }
 
@@ -214,7 +212,7 @@ TEST_F(SaveSheetTest, AFailureInAnyStepLeavesWholeLinesAndARetrySavesOnce) {
         EXPECT_EQ(dir.Read("ketres.txt"), table);
         EXPECT_EQ(dir.Read("vketres.txt"), OldRecord);
         // Every file was let go, and the same sheet is not written twice.
-        EXPECT_TRUE(Press());
+        EXPECT_NO_THROW(Press());
         ExpectSavedOnce();
     }
 }
@@ -231,7 +229,7 @@ TEST_F(SaveSheetTest, AReadFailureMidCopyTakesBackWhatReachedTheResultsTable) {
     }
     EXPECT_EQ(dir.Read("ketres.txt"), OldTable);
     EXPECT_EQ(dir.Read("vketres.txt"), longLine + "\r\n");
-    EXPECT_TRUE(Press());
+    EXPECT_NO_THROW(Press());
     EXPECT_EQ(dir.Read("ketres.txt"), OldTable + longLine + "," + PerfectFields);
     EXPECT_EQ(dir.Read("vketres.txt"), longLine + "\r\n" + PerfectLines);
 }
@@ -241,7 +239,7 @@ TEST_F(SaveSheetTest, ChangedAnswersAfterAFailureGetALineOfTheirOwn) {
         SysFault fault({Call::Open, native::AccessDenied, "vketres.txt", 1});
         EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 5));
     }
-    EXPECT_TRUE(Press(TypedGapSheet()));
+    EXPECT_NO_THROW(Press(TypedGapSheet()));
     EXPECT_EQ(dir.Read("ketres.txt"),
               OldTable + "P017,23," + PerfectFields + "P017,23," + GapFields);
     EXPECT_EQ(dir.Read("vketres.txt"), OldRecord + GapLines);
@@ -253,7 +251,7 @@ TEST_F(SaveSheetTest, AChangedParticipantRecordAfterAFailureGetsALineOfItsOwn) {
         EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 112));
     }
     dir.Write("vketres.txt", OldRecord + "M\r\n");
-    EXPECT_TRUE(Press());
+    EXPECT_NO_THROW(Press());
     EXPECT_EQ(dir.Read("ketres.txt"),
               OldTable + "P017,23," + PerfectFields + "P017,23,M," + PerfectFields);
 }
@@ -268,7 +266,7 @@ TEST_F(SaveSheetTest, AFailedReadBackOfTheTableChangesNothing) {
     }
     EXPECT_EQ(dir.Read("ketres.txt"), table);
     EXPECT_EQ(dir.Read("vketres.txt"), OldRecord);
-    EXPECT_TRUE(Press());
+    EXPECT_NO_THROW(Press());
     EXPECT_EQ(dir.Read("ketres.txt"), table);
     EXPECT_EQ(dir.Read("vketres.txt"), OldRecord + PerfectLines);
 }
@@ -278,13 +276,13 @@ TEST_F(SaveSheetTest, ARepeatedFailureAtTheRecordStillWritesOneLine) {
         SysFault fault({Call::Fsync, native::DeviceError, "vketres.txt"});
         EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 1117));
     }
-    EXPECT_TRUE(Press());
+    EXPECT_NO_THROW(Press());
     ExpectSavedOnce();
 }
 
 TEST_F(SaveSheetTest, FilesAreOpenedFlushedAndClosedInTheirOrder) {
     FileCallLog log;
-    EXPECT_TRUE(Press());
+    EXPECT_NO_THROW(Press());
     // The key is read and let go before a result file is touched; the results
     // line is on the disk and its file closed before the participant record
     // file is opened to be appended to.

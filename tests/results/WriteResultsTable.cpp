@@ -32,7 +32,7 @@ void WriteFile(const std::string& path, std::string_view bytes) {
 
 // Every presented word in its own box, typed in small letters, but for the
 // words of the first skipped lines of the key, whose boxes stay empty.
-TypedTexts Sheet(int skipped) {
+Utf16BoxTexts Sheet(int skipped) {
     std::map<int, std::string> blanked;
     for (int fileLine = 1; fileLine <= skipped; ++fileLine) {
         blanked[fileLine] = "";
@@ -100,8 +100,7 @@ int main(int argc, char** argv) {
         for (const Participant& participant :
              undefinedByte ? std::span<const Participant>(kUndefinedByte) : kParticipants) {
             WriteFile(files.participantRecord, participant.record);
-            SaveSheet(
-                Sheet(participant.skipped), [] {}, files);
+            SaveSheet(Sheet(participant.skipped), files);
             expected.append("[")
                 .append(participant.expectedRecord)
                 .append("] ")

@@ -8,9 +8,10 @@
 
 namespace woordreeks::testing {
 
-bool RunProgramWith(std::unique_ptr<Program>& program, const std::function<void()>& action) {
+bool RunProgramWith(std::unique_ptr<Program>& program, const SheetFiles& files,
+                    const std::function<void()>& action) {
     bool timedOut = false;
-    program = std::make_unique<Program>();
+    program = std::make_unique<Program>(files);
     QTimer::singleShot(0, QCoreApplication::instance(), action);
     QTimer watchdog;
     watchdog.setSingleShot(true);

@@ -10,8 +10,8 @@
 namespace woordreeks::testing {
 
 struct GridPair {
-    WordGrid AnswerGrid;
-    WordGrid KeyGrid;
+    WordGrid answerGrid;
+    WordGrid keyGrid;
 };
 
 // An answer grid and a key grid drawn at random from a few words, so that
@@ -27,12 +27,12 @@ inline GridPair RandomGrids(std::mt19937& random) {
     GridPair grids;
     for (int line = 1; line <= LineCount; ++line) {
         for (int k = 1; k <= SetSizeTable[line]; ++k) {
-            grids.KeyGrid.At(line, k) = Word10(Words[anyWord(random)]);
+            grids.keyGrid.At(line, k) = Word10(Words[anyWord(random)]);
         }
         std::uniform_int_distribution<int> anyKey(1, SetSizeTable[line]);
         for (int box = 1; box <= BoxCount; ++box) {
-            grids.AnswerGrid.At(line, box) = random() % 2 == 0
-                                                 ? grids.KeyGrid.At(line, anyKey(random))
+            grids.answerGrid.At(line, box) = random() % 2 == 0
+                                                 ? grids.keyGrid.At(line, anyKey(random))
                                                  : Word10(Words[anyWord(random)]);
         }
     }

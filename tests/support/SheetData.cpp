@@ -51,9 +51,9 @@ std::string KeyFileBytes(const std::vector<std::string>& words, std::string_view
     return bytes;
 }
 
-SheetTexts PerfectSheet(const std::vector<std::string>& words) {
+Windows1252BoxTexts PerfectSheet(const std::vector<std::string>& words) {
     ExpectSixty("PerfectSheet", words);
-    SheetTexts texts{};
+    Windows1252BoxTexts texts{};
     for (int line = 1; line <= LineCount; ++line) {
         for (int position = 1; position <= SetSizeTable[line]; ++position) {
             texts[BoxIndex(line, position)] =
@@ -63,8 +63,8 @@ SheetTexts PerfectSheet(const std::vector<std::string>& words) {
     return texts;
 }
 
-WordGrid KeyGrid(const std::vector<std::string>& words) {
-    ExpectSixty("KeyGrid", words);
+WordGrid KeyGridOfWords(const std::vector<std::string>& words) {
+    ExpectSixty("KeyGridOfWords", words);
     WordGrid key;
     for (int index = 1; index <= KeyWordCount; ++index) {
         const KeyPosition position = KeyWordPosition(index);
@@ -73,7 +73,7 @@ WordGrid KeyGrid(const std::vector<std::string>& words) {
     return key;
 }
 
-SheetTexts LowerCase(SheetTexts texts) {
+Windows1252BoxTexts LowerCase(Windows1252BoxTexts texts) {
     for (std::string& text : texts) {
         for (char& byte : text) {
             if (byte >= 'A' && byte <= 'Z') {

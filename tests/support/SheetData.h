@@ -33,14 +33,14 @@ std::string KeyFileBytes(const std::vector<std::string>& words = KeyWords(),
 // The sheet of a participant who recalls every word in its own box: box
 // (line, k) holds key word KeyWordIndex(line, k) for k up to the line's
 // set size; every other box is empty. It scores 60, 60, 60, 20, 20, 20.
-SheetTexts PerfectSheet(const std::vector<std::string>& words = KeyWords());
+Windows1252BoxTexts PerfectSheet(const std::vector<std::string>& words = KeyWords());
 
 // The key grid that a key file of these 60 words gives: each word, cut to ten
 // bytes, in the box where PerfectSheet puts it; every other box empty.
-WordGrid KeyGrid(const std::vector<std::string>& words = KeyWords());
+WordGrid KeyGridOfWords(const std::vector<std::string>& words = KeyWords());
 
 // The texts with every 'A' to 'Z' in small letters, as a participant might
 // type them; every other byte stays.
-SheetTexts LowerCase(SheetTexts texts);
+Windows1252BoxTexts LowerCase(Windows1252BoxTexts texts);
 
 }  // namespace woordreeks::testing

@@ -7,8 +7,8 @@
 
 namespace woordreeks::testing {
 
-TypedTexts Typed(const SheetTexts& texts) {
-    TypedTexts typed;
+Utf16BoxTexts Typed(const Windows1252BoxTexts& texts) {
+    Utf16BoxTexts typed;
     for (std::size_t n = 0; n < texts.size(); ++n) {
         for (const char byte : texts[n]) {
             if (static_cast<unsigned char>(byte) > 0x7F) {

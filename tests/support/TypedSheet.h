@@ -11,6 +11,6 @@ namespace woordreeks::testing {
 // The texts as the sheet's boxes hold them. Only for ASCII texts, whose bytes
 // are their own UTF-16 units; any other byte aborts, so that no test hands the
 // save a text other than the one it meant.
-TypedTexts Typed(const SheetTexts& texts);
+Utf16BoxTexts Typed(const Windows1252BoxTexts& texts);
 
 }  // namespace woordreeks::testing

@@ -21,6 +21,11 @@ QMap<QString, QByteArray> DirContents(const QString& dir) {
     return contents;
 }
 
+SheetFiles WorkFiles(const QString& dir) {
+    // The file layer takes its names in UTF-8.
+    return SheetFiles::In(dir.toStdString());
+}
+
 bool SeedWorkFiles(const QString& dir) {
     const QList<QPair<QString, QByteArray>> files{
         {QStringLiteral("corword.txt"), QByteArray("HUIS\r\nBOOM\r\nFIETS")},

@@ -99,10 +99,10 @@ class AnswerSheetSaveTest : public QObject {
         QCOMPARE(sheet.ReadFile("vketres.txt"), QByteArray(ExampleParticipant) + ExampleScoreLines);
         QCOMPARE(sheet.ReadFile("corword.txt"), ExampleKey());
         QVERIFY(!sheet.Form().isVisible());
-        // The main window was asked to close, which ends the program, while
-        // the sheet was still closing.
-        QCOMPARE(sheet.MainWindowCloses(), 1);
-        QVERIFY(sheet.SheetVisibleAtMainWindowClose());
+        // The program asked to end once, as soon as the save returned and
+        // before the sheet went.
+        QCOMPARE(sheet.EndRequests(), 1);
+        QVERIFY(sheet.SheetVisibleAtEndRequest());
     }
 
     void wordChangedAfterKlaarIsSaved() {
@@ -129,7 +129,7 @@ class AnswerSheetSaveTest : public QObject {
         sheet.WriteFile("corword.txt", QByteArray::fromStdString(KeyFileBytes()));
         sheet.WriteFile("vketres.txt", "P020\r\n");
         sheet.WriteFile("ketres.txt", "");
-        const SheetTexts texts = PerfectSheet();
+        const Windows1252BoxTexts texts = PerfectSheet();
         for (int line = 1; line <= 15; ++line) {
             for (int box = 1; box <= 6; ++box) {
                 sheet.Box(line, box)->setText(QString::fromStdString(texts[BoxIndex(line, box)]));
@@ -202,6 +202,7 @@ class AnswerSheetSaveTest : public QObject {
         }
 
         QVERIFY(sheet.Form().isVisible());
+        QCOMPARE(sheet.EndRequests(), 0);
         CheckConfirming(sheet);
         QCOMPARE(Snapshot(sheet), before);
         QTRY_COMPARE(NameOf(QApplication::focusWidget()), QStringLiteral("Button2"));
@@ -229,6 +230,7 @@ class AnswerSheetSaveTest : public QObject {
             QCOMPARE(catcher.Texts(), QStringList());
         }
         QVERIFY(!sheet.Form().isVisible());
+        QCOMPARE(sheet.EndRequests(), 1);
         QCOMPARE(sheet.ReadFile("ketres.txt"),
                  QByteArray(ExampleResultsBefore) + ExampleResultsLine);
         QCOMPARE(sheet.ReadFile("vketres.txt"), QByteArray(ExampleParticipant) + ExampleScoreLines);

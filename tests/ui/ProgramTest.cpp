@@ -4,6 +4,7 @@
 #include "support/MessageBoxCatcher.h"
 #include "support/ProgramRun.h"
 #include "support/SessionEnd.h"
+#include "support/SheetData.h"
 #include "support/WorkFolder.h"
 #include "ui/AnswerSheetWindow.h"
 #include "ui/ErrorDisplay.h"
@@ -14,6 +15,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QObject>
 #include <QPointer>
 #include <QPushButton>
@@ -76,7 +78,6 @@ class ProgramTest : public QObject {
 
   private:
     QTemporaryDir workDir_;
-    QString previousDir_;
     std::unique_ptr<Program> program_;
 
     InstructionsWindow* Form1() const { return program_->Instructions(); }
@@ -90,18 +91,15 @@ class ProgramTest : public QObject {
     // false when the program did not end by itself. The program's catching
     // of the session's end is set up inside (on POSIX systems after QtTest's
     // own signal handlers).
-    bool RunWith(const std::function<void()>& action) { return RunProgramWith(program_, action); }
+    bool RunWith(const std::function<void()>& action) {
+        return RunProgramWith(program_, WorkFiles(workDir_.path()), action);
+    }
 
   private Q_SLOTS:
-    void init() {
-        QVERIFY(workDir_.isValid());
-        previousDir_ = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(workDir_.path()));
-    }
+    void init() { QVERIFY(workDir_.isValid()); }
 
     void cleanup() {
         program_.reset();
-        QDir::setCurrent(previousDir_);
         QDir(workDir_.path()).removeRecursively();
         QDir().mkpath(workDir_.path());
     }
@@ -206,6 +204,35 @@ class ProgramTest : public QObject {
         QVERIFY(Form2() == nullptr);
         QCOMPARE(DirContents(workDir_.path()), before);
         QCOMPARE(watcher.Boxes().size(), request == Request::SessionEndsWhileErrorBoxShows ? 1 : 0);
+    }
+
+    void aSuccessfulSaveEndsTheProgram() {
+        const QList<QPair<QString, QByteArray>> files{
+            {QStringLiteral("corword.txt"), QByteArray::fromStdString(KeyFileBytes())},
+            {QStringLiteral("vketres.txt"), QByteArray("P017\r\n")},
+            {QStringLiteral("ketres.txt"), QByteArray()},
+        };
+        for (const auto& [name, bytes] : files) {
+            QFile file(QDir(workDir_.path()).filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        }
+        MessageBoxCatcher catcher;
+        bool sheetGone = false;
+        QVERIFY2(RunWith([&] {
+                     ToAnswerSheet();
+                     for (const char* button : {"Button3", "Button2"}) {
+                         QTest::mouseClick(Form2()->findChild<QWidget*>(QLatin1String(button)),
+                                           Qt::LeftButton);
+                     }
+                     sheetGone = !Form2()->isVisible();
+                 }),
+                 "the event loop went on after the save");
+        QCOMPARE(catcher.Texts(), QStringList());
+        QVERIFY(sheetGone);
+        const QMap<QString, QByteArray> after = DirContents(workDir_.path());
+        QCOMPARE(after.value(QStringLiteral("ketres.txt")), QByteArray("P017,0,0,0,0,0,0,\r\n"));
+        QCOMPARE(after.value(QStringLiteral("vketres.txt")),
+                 QByteArray("P017\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n"));
     }
 
     void sheetIsBuiltHiddenOnceTheInstructionsArePainted() {

@@ -2,10 +2,9 @@
 #include "SheetFixture.h"
 
 #include "support/SheetData.h"
+#include "support/WorkFolder.h"
 #include "ui/InstructionsWindow.h"
 
-#include <QDir>
-#include <QEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -17,12 +16,12 @@
 
 namespace woordreeks::testing {
 
-Sheet::Sheet() : previousCurrent_(QDir::currentPath()) {
-    if (!dir_.isValid() || !QDir::setCurrent(dir_.path())) {
-        qFatal("no temporary working directory");
+Sheet::Sheet() {
+    if (!dir_.isValid()) {
+        qFatal("no temporary folder");
     }
-    program_ = std::make_unique<Program>();
-    program_->Instructions()->installEventFilter(this);
+    program_ = std::make_unique<Program>(WorkFiles(dir_.path()));
+    connect(program_.get(), &Program::EndRequested, this, &Sheet::CountEndRequest);
     program_->ShowAnswerSheet();
     AnswerSheetWindow* form = program_->AnswerSheet();
     if (!QTest::qWaitForWindowActive(form)) {
@@ -40,18 +39,12 @@ Sheet::Sheet() : previousCurrent_(QDir::currentPath()) {
 
 Sheet::~Sheet() {
     program_.reset();
-    QDir::setCurrent(previousCurrent_);
 }
 
-bool Sheet::eventFilter(QObject* watched, QEvent* event) {
-    if (program_ != nullptr && watched == program_->Instructions() &&
-        event->type() == QEvent::Close) {
-        if (++mainWindowCloses_ == 1) {
-            sheetVisibleAtClose_ = program_->AnswerSheet() != nullptr && Form().isVisible();
-        }
-        return true;
+void Sheet::CountEndRequest() {
+    if (++endRequests_ == 1) {
+        sheetVisibleAtEnd_ = program_->AnswerSheet() != nullptr && Form().isVisible();
     }
-    return false;
 }
 
 QWindow* Sheet::Window() const {

@@ -17,10 +17,9 @@ class QWindow;
 namespace woordreeks::testing {
 
 // A fresh answer sheet, shown maximised and active as the program shows it
-// after "OK", with a temporary folder of its own as the working directory.
-// Close requests to the main window are counted and kept from ending
-// anything. Setup failures end the test program, since no test can run on
-// without the window.
+// after "OK", saving into a temporary folder of its own. The program's event
+// loop never runs, so its requests to end are only counted. Setup failures
+// end the test program, since no test can run on without the window.
 class Sheet : public QObject {
   public:
     Sheet();
@@ -42,25 +41,23 @@ class Sheet : public QObject {
         return found;
     }
 
-    // How often the main window was asked to close, and whether the sheet
-    // still showed the first time.
-    int MainWindowCloses() const { return mainWindowCloses_; }
-    bool SheetVisibleAtMainWindowClose() const { return sheetVisibleAtClose_; }
+    // How often the program asked to end, and whether the sheet still
+    // showed the first time.
+    int EndRequests() const { return endRequests_; }
+    bool SheetVisibleAtEndRequest() const { return sheetVisibleAtEnd_; }
 
     void WriteFile(const char* name, const QByteArray& bytes) const;
     // The whole file; a null array when it does not exist.
     QByteArray ReadFile(const char* name) const;
     void RemoveFile(const char* name) const;
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
-    QString previousCurrent_;
+    void CountEndRequest();
+
     QTemporaryDir dir_;
     std::unique_ptr<Program> program_;
-    int mainWindowCloses_ = 0;
-    bool sheetVisibleAtClose_ = false;
+    int endRequests_ = 0;
+    bool sheetVisibleAtEnd_ = false;
 };
 
 // Keys as the participant's keyboard sends them: to the window, which hands
@@ -85,7 +82,7 @@ inline constexpr char ExampleParticipant[] = "P017\r\n";
 inline constexpr char ExampleResultsBefore[] = "P001,1,1,0,0,0,0,\r\n";
 inline constexpr char ExampleResultsLine[] = "P017,10,8,8,3,3,2,\r\n";
 inline constexpr char ExampleScoreLines[] = "10\r\n8\r\n8\r\n3\r\n3\r\n2\r\n";
-// All three files of the example in the working directory.
+// All three files of the example in the sheet's folder.
 void WriteExampleFiles(const Sheet& sheet);
 
 }  // namespace woordreeks::testing

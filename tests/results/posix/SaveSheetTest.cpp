@@ -56,7 +56,7 @@ TEST_F(PosixSaveSheetTest, AnythingButARegularFileIsRefusedAtOnceAndChangesNothi
             Remove(name);
             kind.make(name);
             EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 5));
-            EXPECT_EQ(closes, 0);
+            EXPECT_EQ(saves, 0);
             for (const char* other : {"corword.txt", "ketres.txt", "vketres.txt"}) {
                 if (std::string_view(other) == name) {
                     continue;
@@ -70,7 +70,7 @@ TEST_F(PosixSaveSheetTest, AnythingButARegularFileIsRefusedAtOnceAndChangesNothi
             // Put right, the next press saves.
             std::filesystem::remove(dir.File(name));
             SetUp();
-            EXPECT_TRUE(Press());
+            EXPECT_NO_THROW(Press());
             ExpectSavedOnce();
         }
     }
@@ -82,7 +82,7 @@ TEST_F(PosixSaveSheetTest, AFileSystemThatCannotLockStillSaves) {
         SCOPED_TRACE(errnum);
         SetUp();
         SysFault fault({Call::Lock, errnum, "", 0, true});
-        EXPECT_TRUE(Press());
+        EXPECT_NO_THROW(Press());
         EXPECT_EQ(fault.Failures(), 4) << "one lock per open";
         ExpectSavedOnce();
     }
@@ -97,8 +97,7 @@ void PressAndCrashBetweenTheFiles(const std::string& dir) {
     if (pid == 0) {
         // The first open of the record reads it; the second is the append.
         SysFault crash({Call::Open, EIO, "vketres.txt", 1, false, [] { ::_exit(9); }});
-        SaveSheet(
-            TypedPerfectSheet(), [] {}, SheetFiles::In(dir));
+        SaveSheet(TypedPerfectSheet(), SheetFiles::In(dir));
         ::_exit(0);
     }
     int status = 0;

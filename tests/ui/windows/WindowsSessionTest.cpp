@@ -27,12 +27,13 @@ class WindowsSessionTest : public QObject {
 
   private:
     QTemporaryDir workDir_;
-    QString previousDir_;
     std::unique_ptr<Program> program_;
 
     // Runs the whole program, with action taken once the event loop runs;
     // false when the program did not end by itself.
-    bool RunWith(const std::function<void()>& action) { return RunProgramWith(program_, action); }
+    bool RunWith(const std::function<void()>& action) {
+        return RunProgramWith(program_, WorkFiles(workDir_.path()), action);
+    }
 
     static HWND Handle(QWidget* window) { return reinterpret_cast<HWND>(window->winId()); }
 
@@ -47,15 +48,10 @@ class WindowsSessionTest : public QObject {
   private Q_SLOTS:
     void init() {
         QVERIFY(workDir_.isValid());
-        previousDir_ = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(workDir_.path()));
         QVERIFY(SeedWorkFiles(workDir_.path()));
     }
 
-    void cleanup() {
-        program_.reset();
-        QDir::setCurrent(previousDir_);
-    }
+    void cleanup() { program_.reset(); }
 
     void bothTitleBarsHaveNoMenuAndNoButtons() {
         bool instructionsBare = false;
