@@ -21,10 +21,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 deb=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-# shellcheck source=tests/e2e/xsession.sh
-source "$root/tests/e2e/xsession.sh"
-# shellcheck source=tests/e2e/sheet_driver.sh
-source "$root/tests/e2e/sheet_driver.sh"
+# shellcheck source=scripts/lib/xsession.sh
+source "$root/scripts/lib/xsession.sh"
+# shellcheck source=scripts/lib/sheet-driver.sh
+source "$root/scripts/lib/sheet-driver.sh"
 
 if [ "$(id -u)" -ne 0 ]; then
     echo "check-deb: installs and removes the package, so it runs as root" >&2

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the Windows Installer package the way an IT department deploys it and
-# a lab uses it, under 64-bit Wine (scripts/wine-session.sh):
+# a lab uses it, under 64-bit Wine (scripts/lib/wine-session.sh):
 #
 #   tests/package/check-msi.sh dist/Woordreeks-<version>-x64.msi
 #
@@ -24,10 +24,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 msi=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-# shellcheck source=tests/e2e/xsession.sh
-source "$root/tests/e2e/xsession.sh"
-# shellcheck source=scripts/wine-session.sh
-source "$root/scripts/wine-session.sh"
+# shellcheck source=scripts/lib/xsession.sh
+source "$root/scripts/lib/xsession.sh"
+# shellcheck source=scripts/lib/wine-session.sh
+source "$root/scripts/lib/wine-session.sh"
 
 limit=${WOORDREEKS_WINE_TIMEOUT:-300}
 started_all=$SECONDS
