@@ -162,7 +162,7 @@ seal() {
     named=$(files_naming_clone "$dir") || return 1
     if [ -n "$named" ]; then
         say "these files name the clone's folder $root, so the cache would be of this machine only:" >&2
-        sed 's/^/    /' <<<"$named" >&2
+        printf '    %s\n' "${named//$'\n'/$'\n'    }" >&2
         return 1
     fi
     printf '%s\n' "$@" "fingerprint $fp" >"$dir/.complete.new" || return 1

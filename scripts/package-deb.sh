@@ -70,6 +70,7 @@ source_dir=$stage/woordreeks-$upstream_version
 rm -rf "$stage"
 mkdir -p "$source_dir"
 if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    # shellcheck disable=SC2016 # expanded by the inner sh
     git -C "$root" ls-files -z --cached --others --exclude-standard |
         (cd "$root" && xargs -0 -r sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh) |
         tar -C "$root" --null -T - -cf - | tar -C "$source_dir" -xf -

@@ -174,7 +174,7 @@ start() {
         mkdir "$run"
     fi
     write_answer_key "$run/corword.txt"
-    printf "$1" >"$run/vketres.txt"
+    printf '%b' "$1" >"$run/vketres.txt"
     hand_over "$run" "$run/corword.txt" "$run/vketres.txt"
     sd_start "$program" "$run" "$work/program.log"
     sd_await_instructions || fail "no instructions window"
@@ -188,7 +188,7 @@ end_with_status_zero() {
 
 check_bytes() {
     local file=$1 expected=$2
-    printf "$expected" >"$work/$file.expected"
+    printf '%b' "$expected" >"$work/$file.expected"
     if ! cmp -s "$run/$file" "$work/$file.expected"; then
         xs_log "$file differs from what was expected:"
         diff <(od -c "$work/$file.expected") <(od -c "$run/$file") >&2
@@ -286,7 +286,7 @@ if [ -n "$session" ]; then
     # The session's own, as ws_start set them.
     ws_scratch=$session
     if [ "$(id -u)" -eq 0 ]; then ws_run_as=(runuser -u "$ws_user" --); fi
-    [ -d "$ws_scratch/prefix" ] && [ -n "${DISPLAY:-}" ] || fail "no Wine session in $session on a screen"
+    { [ -d "$ws_scratch/prefix" ] && [ -n "${DISPLAY:-}" ]; } || fail "no Wine session in $session on a screen"
 elif [ -n "$wine" ]; then
     ws_start >&2 || fail "no X server or no Wine prefix"
     # Its user may not enter every folder (root's home, a mktemp -d one).

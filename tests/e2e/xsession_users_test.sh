@@ -18,6 +18,7 @@ id "$user" >/dev/null 2>&1 ||
         --shell /usr/sbin/nologin "$user"
 
 # Starts a screen, checks that a client can reach it, and ends it.
+# shellcheck disable=SC2016 # expanded by the bash that runs it
 start_and_stop='
     source "$1/scripts/lib/xsession.sh"
     trap xs_stop EXIT

@@ -93,7 +93,8 @@ for package in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation; do
     grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "does not depend on $package: $depends"
 done
 # Only packages Debian has: each dependency must be known to apt.
-for package in $(sed -E 's/\([^)]*\)//g; s/[,|]/ /g' <<<"$depends"); do
+read -r -a dependencies <<<"$(sed -E 's/\([^)]*\)//g; s/[,|]/ /g' <<<"$depends")"
+for package in "${dependencies[@]}"; do
     apt-cache show "$package" >/dev/null 2>&1 || fail "depends on $package, which Debian lacks"
 done
 
