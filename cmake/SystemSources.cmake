@@ -29,6 +29,12 @@ function(woordreeks_system_sources target)
     string(TOUPPER ${system} list)
     set(${system}_files)
     foreach(file IN LISTS arg_${list})
+      # A word without an extension is a misspelt keyword swallowed by the
+      # list before it, not a source.
+      if(NOT file MATCHES "\\.")
+        message(FATAL_ERROR "woordreeks_system_sources(${target}): ${file} is no file name; the "
+                            "keywords are IN, POSIX, WINDOWS, POSIX_LIBRARIES and WINDOWS_LIBRARIES")
+      endif()
       set(path ${folder}/${system}/${file})
       if(NOT EXISTS ${path})
         message(FATAL_ERROR "woordreeks_system_sources(${target}): no ${path}")
