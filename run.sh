@@ -29,7 +29,7 @@ fi
 
 build_dir=${WOORDREEKS_BUILD_DIR:-build}
 # The program only: no tests, so no test framework is needed.
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+cmake --preset run -B "$build_dir"
 cmake --build "$build_dir" -j "$(nproc)" --target woordreeks woordreeks-check
 program="$root/$build_dir/app/woordreeks"
 
@@ -53,8 +53,8 @@ fi
 if [ "$use_xvfb" = 1 ]; then
   # The same server and window manager set-up as the end-to-end tests: a free
   # display, and a wait until both really serve rather than a fixed sleep.
-  # shellcheck source=tests/e2e/xsession.sh
-  source "$root/tests/e2e/xsession.sh"
+  # shellcheck source=scripts/lib/xsession.sh
+  source "$root/scripts/lib/xsession.sh"
   trap xs_stop EXIT
   xs_start 1280x1024 || exit 1
   echo "run.sh: running on virtual display $DISPLAY"

@@ -11,11 +11,13 @@
 # WOORDREEKS_SKIP_WINDOWS=1 leaves it out, and says so.
 set -euo pipefail
 cd "$(dirname "$0")"
+# shellcheck source=scripts/lib/qt-windows.sh
+source scripts/lib/qt-windows.sh
 
 case ${1:-} in
 "") ;;
 -h | --help)
-    cat <<'EOF'
+    cat <<EOF
 Usage: ./test.sh
 
 Installs what is missing, builds, and runs every test, the Windows suite under
@@ -26,7 +28,7 @@ Wine included. Variables:
                                is missing or not valid, instead of building it
                                from source (about 35 minutes on 2 cores)
   WOORDREEKS_QT_CACHE=DIR      the Qt for Windows
-                               (default /var/cache/woordreeks/qt-6.4.2-mingw64)
+                               (default $qt_windows_default_cache)
   WOORDREEKS_SKIP_WINDOWS=1    leave the Windows suite out (said at the end)
 EOF
     exit 0
@@ -49,6 +51,8 @@ esac
 
 echo "== format check"
 git ls-files -- '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
+echo "== shellcheck"
+scripts/shellcheck.sh
 
 echo "== tests of the scripts"
 tests/scripts/build_qt_windows_test.sh
@@ -56,23 +60,22 @@ tests/scripts/build_qt_windows_test.sh
 jobs=$(nproc)
 
 echo "== build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DWOORDREEKS_WERROR=ON
-cmake --build build -j "$jobs"
+cmake --preset dev
+cmake --build --preset dev -j "$jobs"
 echo "== tests"
-ctest --test-dir build --output-on-failure -j "$jobs"
+ctest --preset dev -j "$jobs"
 
 echo "== sanitizer build"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWOORDREEKS_SANITIZE=ON -DBUILD_TESTING=ON -DWOORDREEKS_WERROR=ON
-cmake --build build-asan -j "$jobs"
+cmake --preset asan
+cmake --build --preset asan -j "$jobs"
 echo "== sanitizer tests"
-ASAN_OPTIONS=${ASAN_OPTIONS:-} UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE gui-e2e
+ASAN_OPTIONS=${ASAN_OPTIONS:-} ctest --preset asan -j "$jobs"
 
 echo "== release build"
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DWOORDREEKS_WERROR=ON
-cmake --build build-release -j "$jobs"
+cmake --preset release
+cmake --build --preset release -j "$jobs"
 echo "== release tests"
-ctest --test-dir build-release --output-on-failure -j "$jobs" -LE gui-e2e
+ctest --preset release -j "$jobs"
 
 echo "== Debian package (scripts/package-deb.sh, then tests/package/check-deb.sh)"
 deb=$(./scripts/package-deb.sh | tail -n 1)

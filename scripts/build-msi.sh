@@ -30,11 +30,9 @@ for program in Woordreeks.exe woordreeks-check.exe LEESMIJ.txt README.txt; do
         exit 1
     }
 done
-if ! dpkg-query -W -f='${Status}' wixl 2>/dev/null | grep -q 'install ok installed'; then
-    sudo_cmd=()
-    if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends wixl
-fi
+# shellcheck source=scripts/lib/packages.sh
+source "$root/scripts/lib/packages.sh"
+pkg_install wixl
 
 # The ProductCode is derived from the UpgradeCode and the version (a
 # name-based UUID, version 5 in form): the same for every build of one

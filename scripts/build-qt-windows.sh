@@ -8,8 +8,8 @@
 #   scripts/build-qt-windows.sh [--archive FILE] [--dry-run]
 #   scripts/build-qt-windows.sh --fingerprint
 #
-# Installs into ${WOORDREEKS_QT_CACHE:-/var/cache/woordreeks/qt-6.4.2-mingw64},
-# a folder that outlives the worktree. Its stamp file .complete is written
+# Installs into the folder that scripts/lib/qt-windows.sh names
+# (WOORDREEKS_QT_CACHE moves it), which outlives the worktree. Its stamp file .complete is written
 # only once the install has finished, and carries the fingerprint (sha256) of
 # what was built: the Qt source package's version, every configure option
 # and the toolchain file's content, nothing of the machine (--fingerprint
@@ -35,8 +35,13 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-qt_version=6.4.2
-cache=${WOORDREEKS_QT_CACHE:-/var/cache/woordreeks/qt-${qt_version}-mingw64}
+# shellcheck source=scripts/lib/packages.sh
+source "$root/scripts/lib/packages.sh"
+# shellcheck source=scripts/lib/qt-windows.sh
+source "$root/scripts/lib/qt-windows.sh"
+
+qt_version=$qt_windows_version
+cache=$qt_windows_cache
 work=${WOORDREEKS_QT_WORK:-/var/tmp/woordreeks-qt-build}
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 
@@ -90,8 +95,6 @@ cache_files=(bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll bin/Qt6Test.dll
     plugins/platforms/qwindows.dll lib/cmake/Qt6/Qt6Config.cmake lib/cmake/Qt6/qt.toolchain.cmake
     licenses/copyright.debian.txt)
 
-sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 
 say() {
     echo "build-qt-windows: $*"
@@ -100,15 +103,6 @@ say() {
 fail() {
     echo "build-qt-windows: $*" >&2
     exit 1
-}
-
-missing_packages() {
-    local p
-    for p in "$@"; do
-        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-            echo "$p"
-        fi
-    done
 }
 
 # The Qt source package and version that the host's Qt tools come from, as
@@ -168,7 +162,7 @@ seal() {
     named=$(files_naming_clone "$dir") || return 1
     if [ -n "$named" ]; then
         say "these files name the clone's folder $root, so the cache would be of this machine only:" >&2
-        sed 's/^/    /' <<<"$named" >&2
+        printf '    %s\n' "${named//$'\n'/$'\n'    }" >&2
         return 1
     fi
     printf '%s\n' "$@" "fingerprint $fp" >"$dir/.complete.new" || return 1
@@ -212,11 +206,11 @@ restore() {
     if [ -n "$dry_run" ]; then
         unpacked=$(mktemp -d "${TMPDIR:-/tmp}/woordreeks-qt-restore.XXXXXX")
     else
-        "${sudo_cmd[@]}" mkdir -p "$(dirname "$cache")"
+        "${pkg_sudo[@]}" mkdir -p "$(dirname "$cache")"
         # Left by a restore that was killed; only the lock's holder makes them.
-        "${sudo_cmd[@]}" rm -rf "$cache".restore.*
-        unpacked=$("${sudo_cmd[@]}" mktemp -d "$cache.restore.XXXXXX")
-        if ((${#sudo_cmd[@]})); then "${sudo_cmd[@]}" chown "$(id -u):$(id -g)" "$unpacked"; fi
+        "${pkg_sudo[@]}" rm -rf "$cache".restore.*
+        unpacked=$("${pkg_sudo[@]}" mktemp -d "$cache.restore.XXXXXX")
+        if ((${#pkg_sudo[@]})); then "${pkg_sudo[@]}" chown "$(id -u):$(id -g)" "$unpacked"; fi
     fi
     restore_leftover=$unpacked
     if ! tar -xJf "$archive" -C "$unpacked"; then
@@ -238,11 +232,11 @@ restore() {
     fi
     if [ -z "$dry_run" ]; then
         if [ -e "$cache" ]; then
-            "${sudo_cmd[@]}" mv -T "$cache" "$unpacked/old"
+            "${pkg_sudo[@]}" mv -T "$cache" "$unpacked/old"
         fi
-        "${sudo_cmd[@]}" mv -T "${top[0]}" "$cache"
+        "${pkg_sudo[@]}" mv -T "${top[0]}" "$cache"
     fi
-    "${sudo_cmd[@]}" rm -rf "$unpacked"
+    "${pkg_sudo[@]}" rm -rf "$unpacked"
     restore_leftover=
     restored=1
     local tenths=$(((${EPOCHREALTIME/./} - started) / 100000))
@@ -268,8 +262,6 @@ build_from_source() {
 
     local packages=(mingw-w64 g++-mingw-w64-x86-64-posix dpkg-dev qt6-base-dev qt6-base-dev-tools
         ninja-build cmake perl)
-    local missing
-    mapfile -t missing < <(missing_packages "${packages[@]}")
 
     # apt-get source needs deb-src entries; copy the mirror of the configured
     # binary entries rather than naming one here.
@@ -279,18 +271,14 @@ build_from_source() {
         awk '
             /^Types:/ { print "Types: deb-src"; next }
             /^(URIs|Suites|Components|Signed-By):/ || /^$/ { print }
-        ' /etc/apt/sources.list.d/debian.sources | "${sudo_cmd[@]}" tee "$src_list.tmp" >/dev/null
-        "${sudo_cmd[@]}" mv "$src_list.tmp" "$src_list"
+        ' /etc/apt/sources.list.d/debian.sources | "${pkg_sudo[@]}" tee "$src_list.tmp" >/dev/null
+        "${pkg_sudo[@]}" mv "$src_list.tmp" "$src_list"
         need_update=1
     fi
-    if ((${#missing[@]})) || [ -n "$need_update" ]; then
-        "${sudo_cmd[@]}" apt-get update -qq
+    if [ -n "$need_update" ]; then
+        pkg_apt_update || fail "apt-get update failed"
     fi
-    if ((${#missing[@]})); then
-        echo "Installing: ${missing[*]}"
-        DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
-            "${missing[@]}"
-    fi
+    pkg_install "${packages[@]}" || fail "could not install ${packages[*]}"
 
     cd "$work" || fail "could not enter $work"
     # dpkg-source unpacks into <package>-<upstream version>.
@@ -303,9 +291,9 @@ build_from_source() {
     [ -d "$src" ] || fail "apt-get source did not give $src"
 
     # A half install must never look like a cache.
-    "${sudo_cmd[@]}" rm -rf "$cache"
-    "${sudo_cmd[@]}" mkdir -p "$cache"
-    if ((${#sudo_cmd[@]})); then "${sudo_cmd[@]}" chown "$(id -u):$(id -g)" "$cache"; fi
+    "${pkg_sudo[@]}" rm -rf "$cache"
+    "${pkg_sudo[@]}" mkdir -p "$cache"
+    if ((${#pkg_sudo[@]})); then "${pkg_sudo[@]}" chown "$(id -u):$(id -g)" "$cache"; fi
 
     # A build tree left by a stopped run is kept: ninja goes on where it
     # stopped. Only the install must never be taken half-done.
@@ -371,11 +359,9 @@ main() {
     fi
 
     # The host tools decide what is built, so they come first.
-    if [ -n "$(missing_packages qt6-base-dev xz-utils)" ]; then
+    if [ -n "$(pkg_missing qt6-base-dev xz-utils)" ]; then
         [ -z "$dry_run$print_fingerprint" ] || fail "qt6-base-dev is not installed"
-        "${sudo_cmd[@]}" apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq \
-            --no-install-recommends qt6-base-dev xz-utils
+        pkg_install qt6-base-dev xz-utils
     fi
     # The source must be the very version of the host tools.
     host_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
@@ -401,8 +387,8 @@ main() {
     # One run at a time per cache: a second waits, then finds the cache made.
     if [ -z "$dry_run" ]; then
         local lock=$cache.lock
-        "${sudo_cmd[@]}" mkdir -p "$(dirname "$cache")"
-        [ -e "$lock" ] || "${sudo_cmd[@]}" touch "$lock"
+        "${pkg_sudo[@]}" mkdir -p "$(dirname "$cache")"
+        [ -e "$lock" ] || "${pkg_sudo[@]}" touch "$lock"
         exec {lock_fd}<"$lock"
         if ! flock -n "$lock_fd"; then
             say "waiting for another run of this script on $cache"
@@ -425,11 +411,11 @@ main() {
 
     if [ -n "$archive" ]; then
         restore_leftover="" restored=""
-        trap '[ -z "$restore_leftover" ] || "${sudo_cmd[@]}" rm -rf "$restore_leftover"' EXIT
+        trap '[ -z "$restore_leftover" ] || "${pkg_sudo[@]}" rm -rf "$restore_leftover"' EXIT
         trap 'exit 143' TERM INT HUP
         restore "$archive"
         [ -z "$restored" ] || return 0
-        "${sudo_cmd[@]}" rm -rf "$restore_leftover"
+        "${pkg_sudo[@]}" rm -rf "$restore_leftover"
         restore_leftover=
         say "so Qt is built from source instead"
     else

@@ -22,35 +22,33 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-qt=${WOORDREEKS_QT_CACHE:-/var/cache/woordreeks/qt-6.4.2-mingw64}
+# shellcheck source=scripts/lib/packages.sh
+source scripts/lib/packages.sh
+# shellcheck source=scripts/lib/qt-windows.sh
+source scripts/lib/qt-windows.sh
+
+qt=$qt_windows_cache
 if [ ! -e "$qt/.complete" ]; then
     echo "No Qt for Windows in $qt: run scripts/build-qt-windows.sh first (once)." >&2
     exit 1
 fi
-for p in zip g++-mingw-w64-x86-64-posix wine64; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-        sudo_cmd=()
-        if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-        DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "$p"
-    fi
-done
+pkg_install zip g++-mingw-w64-x86-64-posix wine64
 
 version=$(scripts/project-version.sh)
 if [ "${1:-}" = --probe ]; then
     source_dir=scripts/windows-smoke
+    preset=windows-probe
     build_dir=build-windows-probe
     targets=(font_probe)
 else
     source_dir=.
+    preset=windows
     build_dir=build-windows
     targets=()
 fi
 
 started=$SECONDS
-cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr \
-    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+(cd "$source_dir" && cmake --preset "$preset")
 if ((${#targets[@]})); then
     cmake --build "$build_dir" -j "$(nproc)" --target "${targets[@]}"
 else

@@ -6,6 +6,8 @@
 #   install-deps.sh         all that ./test.sh needs
 #   install-deps.sh --run   only what building and starting the program needs
 set -euo pipefail
+# shellcheck source=scripts/lib/packages.sh
+source "$(dirname "$0")/lib/packages.sh"
 
 packages=(
   cmake g++ ninja-build pkg-config
@@ -14,7 +16,7 @@ packages=(
   xvfb xauth openbox x11-utils
 )
 if [ "${1:-}" != "--run" ]; then
-  packages+=(libgtest-dev clang-format python3 xdotool imagemagick dpkg-dev desktop-file-utils)
+  packages+=(libgtest-dev clang-format shellcheck python3 xdotool imagemagick dpkg-dev desktop-file-utils)
   # The README's recipes for reading ketres.txt and woordreeks-export's
   # tables, each run by a test; and a
   # real spreadsheet that holds ketres.txt, for the save's and the check's
@@ -24,27 +26,5 @@ if [ "${1:-}" != "--run" ]; then
   packages+=(python3-pandas r-base-core "libreoffice-calc-nogui|libreoffice-calc" python3-uno)
 fi
 
-installed() {
-  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
-}
-
 # An entry "a|b" is there when either is; the first is installed otherwise.
-missing=()
-for entry in "${packages[@]}"; do
-  IFS='|' read -r -a alternatives <<< "$entry"
-  found=
-  for p in "${alternatives[@]}"; do
-    if installed "$p"; then found=1; fi
-  done
-  if [ -z "$found" ]; then
-    missing+=("${alternatives[0]}")
-  fi
-done
-
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+pkg_install "${packages[@]}"

@@ -48,28 +48,10 @@ if ((!check)) && [[ " $build_options " != *" nocheck "* ]]; then
     build_options="${build_options:+$build_options }nocheck"
 fi
 
-sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-apt_updated=0
-apt_install() {
-    if ((!apt_updated)); then
-        "${sudo_cmd[@]}" apt-get update -qq
-        apt_updated=1
-    fi
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "$@"
-}
-
+# shellcheck source=scripts/lib/packages.sh
+source scripts/lib/packages.sh
 # The packaging tools, and what the package's own checks use.
-missing=()
-for p in debhelper dpkg-dev lintian appstream desktop-file-utils; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$p")
-    fi
-done
-if ((${#missing[@]})); then
-    echo "package-deb: installing ${missing[*]}"
-    apt_install "${missing[@]}"
-fi
+pkg_install debhelper dpkg-dev lintian appstream desktop-file-utils
 
 debian_version=$(scripts/project-version.sh --debian)
 upstream_version=$(scripts/project-version.sh)
@@ -88,6 +70,7 @@ source_dir=$stage/woordreeks-$upstream_version
 rm -rf "$stage"
 mkdir -p "$source_dir"
 if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    # shellcheck disable=SC2016 # expanded by the inner sh
     git -C "$root" ls-files -z --cached --others --exclude-standard |
         (cd "$root" && xargs -0 -r sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh) |
         tar -C "$root" --null -T - -cf - | tar -C "$source_dir" -xf -
@@ -125,11 +108,8 @@ if [[ " $build_options " == *" nocheck "* ]]; then
 fi
 if ! (cd "$source_dir" && dpkg-checkbuilddeps "${dpkg_profiles[@]}") 2>/dev/null; then
     echo "package-deb: installing the build dependencies"
-    if ((!apt_updated)); then
-        "${sudo_cmd[@]}" apt-get update -qq
-        apt_updated=1
-    fi
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get build-dep -y -qq \
+    pkg_apt_update
+    DEBIAN_FRONTEND=noninteractive "${pkg_sudo[@]}" apt-get build-dep -y -qq \
         "${apt_profiles[@]}" "$source_dir"
 fi
 

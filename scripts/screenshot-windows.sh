@@ -18,10 +18,10 @@ program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 out=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 title=${3:-^Woorden ingeven$}
 cd "$root"
-# shellcheck source=tests/e2e/xsession.sh
-source tests/e2e/xsession.sh
-# shellcheck source=scripts/wine-session.sh
-source scripts/wine-session.sh
+# shellcheck source=scripts/lib/xsession.sh
+source scripts/lib/xsession.sh
+# shellcheck source=scripts/lib/wine-session.sh
+source scripts/lib/wine-session.sh
 
 ws_install
 ws_self_contained=1

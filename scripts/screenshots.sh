@@ -13,16 +13,16 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-# shellcheck source=tests/e2e/xsession.sh
-source tests/e2e/xsession.sh
-# shellcheck source=tests/e2e/sheet_driver.sh
-source tests/e2e/sheet_driver.sh
+# shellcheck source=scripts/lib/xsession.sh
+source scripts/lib/xsession.sh
+# shellcheck source=scripts/lib/sheet-driver.sh
+source scripts/lib/sheet-driver.sh
 
 if [ $# -ge 1 ]; then
     program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 else
     build_dir=${WOORDREEKS_BUILD_DIR:-build}
-    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --preset run -B "$build_dir" >/dev/null
     cmake --build "$build_dir" --target woordreeks
     program=$root/$build_dir/app/woordreeks
 fi

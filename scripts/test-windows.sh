@@ -20,14 +20,14 @@
 # Wine needs the display even for tests without windows (without one Qt's
 # event loop hangs) and the window manager (without one no window is
 # maximised); Wine drops QT_* variables, so Qt's real Windows platform plugin
-# runs. See scripts/wine-session.sh for the user and the environment.
+# runs. See scripts/lib/wine-session.sh for the user and the environment.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-# shellcheck source=tests/e2e/xsession.sh
-source tests/e2e/xsession.sh
-# shellcheck source=scripts/wine-session.sh
-source scripts/wine-session.sh
+# shellcheck source=scripts/lib/xsession.sh
+source scripts/lib/xsession.sh
+# shellcheck source=scripts/lib/wine-session.sh
+source scripts/lib/wine-session.sh
 
 limit=${WOORDREEKS_WINE_TIMEOUT:-300}
 e2e_cases=()
@@ -45,15 +45,9 @@ if (($# == 0)); then
         echo "test-windows: no Qt for Windows in $ws_qt (scripts/build-qt-windows.sh)" >&2
         exit 1
     fi
-    qt_args=(-DCMAKE_PREFIX_PATH="$ws_qt" -DQT_HOST_PATH=/usr
-        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
-        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake")
-    cmake -S . -B build-windows-tests -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DBUILD_TESTING=ON -DWOORDREEKS_BENCHMARKS=OFF -DWOORDREEKS_WERROR=ON \
-        -DWOORDREEKS_GTEST_SOURCE=/usr/src/googletest "${qt_args[@]}" >/dev/null
+    cmake --preset windows-tests >/dev/null
     cmake --build build-windows-tests -j "$(nproc)"
-    cmake -S scripts/windows-smoke -B build-windows-smoke -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        "${qt_args[@]}" >/dev/null
+    (cd scripts/windows-smoke && cmake --preset windows-smoke >/dev/null)
     cmake --build build-windows-smoke
     mapfile -t suite < <(find build-windows-tests/tests -name '*_test.exe' -o -name '*_tests.exe' | sort)
     set -- "${suite[@]}" build-windows-smoke/*_test.exe

@@ -16,8 +16,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 rounds=${2:-15}
 shift $(($# < 2 ? $# : 2))
-# shellcheck source=tests/e2e/xsession.sh
-source "$root/tests/e2e/xsession.sh"
+# shellcheck source=scripts/lib/xsession.sh
+source "$root/scripts/lib/xsession.sh"
 
 for binary in app/woordreeks bench/startup/startup_instructions_only \
     bench/startup/startup_baseline bench/startup/startup_bench; do

@@ -16,7 +16,7 @@
 #       is a Windows message, which ui_windows_session_test sends)
 #
 # A PROGRAM ending in .exe is the Windows build: it runs under 64-bit Wine
-# (scripts/wine-session.sh), on the same screen and driven the same way;
+# (scripts/lib/wine-session.sh), on the same screen and driven the same way;
 # Wine's windows are X windows. When the Qt platform plugin lies beside it
 # (an unpacked zip) it gets only the DLLs beside it, as on a lab PC.
 #
@@ -29,18 +29,18 @@
 #                                   DIR must hold none of the three files, and
 #                                   what the case writes there stays
 #   WOORDREEKS_E2E_WINE_SESSION=D   the program runs in the Wine session that
-#                                   ws_start (scripts/wine-session.sh) made in
+#                                   ws_start (scripts/lib/wine-session.sh) made in
 #                                   the scratch folder D, on the screen in
 #                                   DISPLAY, instead of a fresh one; the
 #                                   session outlives the case, but no program
 #                                   started in it does
 set -uo pipefail
 
-here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=tests/e2e/xsession.sh
-source "$here/xsession.sh"
-# shellcheck source=tests/e2e/sheet_driver.sh
-source "$here/sheet_driver.sh"
+lib=$(cd "$(dirname "$0")/../../scripts/lib" && pwd)
+# shellcheck source=scripts/lib/xsession.sh
+source "$lib/xsession.sh"
+# shellcheck source=scripts/lib/sheet-driver.sh
+source "$lib/sheet-driver.sh"
 
 program=${1:?usage: sheet_e2e.sh PROGRAM CASE}
 case_name=${2:?usage: sheet_e2e.sh PROGRAM CASE}
@@ -61,8 +61,8 @@ if [[ $program == *.exe ]]; then
         xs_log "x-server-ends is not a case under Wine"
         exit 1
     fi
-    # shellcheck source=scripts/wine-session.sh
-    source "$here/../../scripts/wine-session.sh"
+    # shellcheck source=scripts/lib/wine-session.sh
+    source "$lib/wine-session.sh"
     ws_install >&2 || exit 1
     [ -e "$(dirname "$program")/platforms/qwindows.dll" ] && ws_self_contained=1
     # A subshell whose last command is the program: its status is the
@@ -156,7 +156,7 @@ write_answer_key() {
 }
 
 # Under Wine as root the program runs as another user (see
-# scripts/wine-session.sh), who must be able to write the folder's files.
+# scripts/lib/wine-session.sh), who must be able to write the folder's files.
 hand_over() {
     if [ -n "$wine" ] && ((${#ws_run_as[@]})); then
         chmod 755 "$work"
@@ -174,7 +174,7 @@ start() {
         mkdir "$run"
     fi
     write_answer_key "$run/corword.txt"
-    printf "$1" >"$run/vketres.txt"
+    printf '%b' "$1" >"$run/vketres.txt"
     hand_over "$run" "$run/corword.txt" "$run/vketres.txt"
     sd_start "$program" "$run" "$work/program.log"
     sd_await_instructions || fail "no instructions window"
@@ -188,7 +188,7 @@ end_with_status_zero() {
 
 check_bytes() {
     local file=$1 expected=$2
-    printf "$expected" >"$work/$file.expected"
+    printf '%b' "$expected" >"$work/$file.expected"
     if ! cmp -s "$run/$file" "$work/$file.expected"; then
         xs_log "$file differs from what was expected:"
         diff <(od -c "$work/$file.expected") <(od -c "$run/$file") >&2
@@ -286,7 +286,7 @@ if [ -n "$session" ]; then
     # The session's own, as ws_start set them.
     ws_scratch=$session
     if [ "$(id -u)" -eq 0 ]; then ws_run_as=(runuser -u "$ws_user" --); fi
-    [ -d "$ws_scratch/prefix" ] && [ -n "${DISPLAY:-}" ] || fail "no Wine session in $session on a screen"
+    { [ -d "$ws_scratch/prefix" ] && [ -n "${DISPLAY:-}" ]; } || fail "no Wine session in $session on a screen"
 elif [ -n "$wine" ]; then
     ws_start >&2 || fail "no X server or no Wine prefix"
     # Its user may not enter every folder (root's home, a mktemp -d one).

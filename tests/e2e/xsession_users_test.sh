@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# xs_start (tests/e2e/xsession.sh) as two users on one machine, one after the
+# xs_start (scripts/lib/xsession.sh) as two users on one machine, one after the
 # other and back: root and the unprivileged user that runs the Windows tests
-# (made here if missing, as scripts/wine-session.sh makes it). Each must get
+# (made here if missing, as scripts/lib/wine-session.sh makes it). Each must get
 # its screen whoever started one first. Needs root; exits 77 (skipped)
 # without it.
 set -euo pipefail
@@ -18,8 +18,9 @@ id "$user" >/dev/null 2>&1 ||
         --shell /usr/sbin/nologin "$user"
 
 # Starts a screen, checks that a client can reach it, and ends it.
+# shellcheck disable=SC2016 # expanded by the bash that runs it
 start_and_stop='
-    source "$1/tests/e2e/xsession.sh"
+    source "$1/scripts/lib/xsession.sh"
     trap xs_stop EXIT
     xs_start 640x480 || exit 1
     xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null || exit 1

@@ -21,10 +21,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 deb=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-# shellcheck source=tests/e2e/xsession.sh
-source "$root/tests/e2e/xsession.sh"
-# shellcheck source=tests/e2e/sheet_driver.sh
-source "$root/tests/e2e/sheet_driver.sh"
+# shellcheck source=scripts/lib/xsession.sh
+source "$root/scripts/lib/xsession.sh"
+# shellcheck source=scripts/lib/sheet-driver.sh
+source "$root/scripts/lib/sheet-driver.sh"
 
 if [ "$(id -u)" -ne 0 ]; then
     echo "check-deb: installs and removes the package, so it runs as root" >&2
@@ -93,7 +93,8 @@ for package in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation; do
     grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "does not depend on $package: $depends"
 done
 # Only packages Debian has: each dependency must be known to apt.
-for package in $(sed -E 's/\([^)]*\)//g; s/[,|]/ /g' <<<"$depends"); do
+read -r -a dependencies <<<"$(sed -E 's/\([^)]*\)//g; s/[,|]/ /g' <<<"$depends")"
+for package in "${dependencies[@]}"; do
     apt-cache show "$package" >/dev/null 2>&1 || fail "depends on $package, which Debian lacks"
 done
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the Windows Installer package the way an IT department deploys it and
-# a lab uses it, under 64-bit Wine (scripts/wine-session.sh):
+# a lab uses it, under 64-bit Wine (scripts/lib/wine-session.sh):
 #
 #   tests/package/check-msi.sh dist/Woordreeks-<version>-x64.msi
 #
@@ -24,10 +24,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 msi=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-# shellcheck source=tests/e2e/xsession.sh
-source "$root/tests/e2e/xsession.sh"
-# shellcheck source=scripts/wine-session.sh
-source "$root/scripts/wine-session.sh"
+# shellcheck source=scripts/lib/xsession.sh
+source "$root/scripts/lib/xsession.sh"
+# shellcheck source=scripts/lib/wine-session.sh
+source "$root/scripts/lib/wine-session.sh"
 
 limit=${WOORDREEKS_WINE_TIMEOUT:-300}
 started_all=$SECONDS
@@ -166,9 +166,9 @@ echo "check-msi: installed in $((SECONDS - step)) s"
 
 program_lnk=$(find_shortcut Woordreeks)
 check_lnk=$(find_shortcut 'Woordreeks-map controleren')
-[ -n "$program_lnk" ] && [ "$(wc -l <<<"$program_lnk")" = 1 ] ||
+{ [ -n "$program_lnk" ] && [ "$(wc -l <<<"$program_lnk")" = 1 ]; } ||
     stop "not one Start-menu shortcut \"Woordreeks\": ${program_lnk:-none}"
-[ -n "$check_lnk" ] && [ "$(wc -l <<<"$check_lnk")" = 1 ] ||
+{ [ -n "$check_lnk" ] && [ "$(wc -l <<<"$check_lnk")" = 1 ]; } ||
     stop "not one Start-menu shortcut \"Woordreeks-map controleren\": ${check_lnk:-none}"
 { read -r program_target && read -r program_workdir && read -r program_args; } < <(shortcut_fields "$program_lnk")
 { read -r check_target && read -r check_workdir && read -r check_args; } < <(shortcut_fields "$check_lnk")
@@ -270,7 +270,7 @@ echo "== check-msi: upgrade to $next, then $version refused over it"
 msiexec /i this.msi || fail "the install after the uninstall failed"
 msiexec /i next.msi || fail "the upgrade to $next failed"
 products=$(installed_products)
-[ "$(wc -l <<<"$products")" = 1 ] && [ "${products##* }" = "$next" ] ||
+{ [ "$(wc -l <<<"$products")" = 1 ] && [ "${products##* }" = "$next" ]; } ||
     fail "not one product of version $next after the upgrade: $products"
 diff <(file_list "$stage") <(file_list "$program_dir") >&2 ||
     fail "after the upgrade the program folder does not hold the zip's files"

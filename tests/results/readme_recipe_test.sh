@@ -38,9 +38,9 @@ office_processes() {
 cleanup() {
     # A LibreOffice still running (the test was stopped while it converted)
     # goes with the test, and only that one.
-    local left
-    left=$(office_processes)
-    [ -z "$left" ] || kill $left 2>/dev/null || true
+    local -a left
+    mapfile -t left < <(office_processes)
+    ((${#left[@]} == 0)) || kill "${left[@]}" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -110,6 +110,7 @@ for record, scores in results:
 r-readlines | r-read-csv)
     command -v Rscript >/dev/null || missing "R (r-base-core)"
     run=(Rscript recipe)
+    # shellcheck disable=SC2016 # R's own $, not the shell's
     reader='
 got <- file("got.txt", "w", encoding = "UTF-8")
 scoreNames <- c("AnyPositionScore", "RightPositionScore", "SpanScore",
@@ -120,10 +121,12 @@ stopifnot(identical(names(results), c("record", scoreNames)), is.character(resul
     if [ "$recipe" = r-read-csv ]; then
         # The wide table is the recipe's too: every field in it text, none
         # missing.
+        # shellcheck disable=SC2016 # R's own $, not the shell's
         reader+='
 stopifnot(all(vapply(wide, is.character, TRUE)), !anyNA(wide))
 '
     fi
+    # shellcheck disable=SC2016 # R's own $, not the shell's
     reader+='
 for (i in seq_len(nrow(results)))
   cat("[", results$record[i], "] ", paste(unlist(results[i, scoreNames]), collapse = " "), "\n",
@@ -207,11 +210,11 @@ run_recipe() {
         # user has open do not meet.
         profile="file://$folder/profile"
         (cd "$folder" && UserInstallation=$profile "${run[@]}") && status=0 || status=$?
-        local left
-        left=$(office_processes)
-        if [ -n "$left" ]; then
-            echo "LibreOffice left processes running:" $left >&2
-            kill $left 2>/dev/null || true
+        local -a left
+        mapfile -t left < <(office_processes)
+        if ((${#left[@]})); then
+            echo "LibreOffice left processes running:" "${left[@]}" >&2
+            kill "${left[@]}" 2>/dev/null || true
             return 1
         fi
         [ "$status" -eq 0 ] || return "$status"

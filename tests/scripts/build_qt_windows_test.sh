@@ -82,6 +82,7 @@ make_cache() {
         mkdir -p "$(dirname "$dir/$f")"
         echo "$f" >"$dir/$f"
     done
+    # shellcheck disable=SC2016 # CMake's own ${}, written as Qt writes it
     printf '%s\n' 'set(__qt_initially_configured_toolchain_file "/home/someone/woordreeks/cmake/mingw-w64-x86_64.cmake")' \
         'set(__qt_chainload_toolchain_file "${__qt_initially_configured_toolchain_file}")' \
         >"$dir/lib/cmake/Qt6/qt.toolchain.cmake"
@@ -105,9 +106,9 @@ cleared='set(__qt_initially_configured_toolchain_file "")'
 # has it, the stamp refused while a file names the clone.
 make_cache "$tmp/sealed"
 rm "$tmp/sealed/.complete"
+# seal stamps fp, the fingerprint that --fingerprint printed above.
 (
     load
-    fp=$(fingerprint)
     seal "$tmp/sealed" "line one" "line two"
 ) || fail "seal refused a clean install"
 [ "$(sed -n 1p "$tmp/sealed/lib/cmake/Qt6/qt.toolchain.cmake")" = "$cleared" ] ||
@@ -120,7 +121,6 @@ rm "$tmp/naming/.complete"
 echo "QMAKE_PRL_BUILD_DIR = $root/build/src/corelib" >"$tmp/naming/lib/Qt6Core.prl"
 if out=$(
     load
-    fp=$(fingerprint)
     seal "$tmp/naming" "line one" 2>&1
 ); then
     fail "seal stamped an install that names the clone"
@@ -150,8 +150,8 @@ if run "$cache" --archive "$tmp/good.tar.xz"; then
         fail "the restored toolchain line was not cleared"
     [ -z "$(find "$tmp/c1" -maxdepth 1 -name '*.restore.*')" ] || fail "the restore left its folder"
 fi
-run "$cache" --archive "$tmp/good.tar.xz" &&
-    [[ $out == *"already in $cache"* && $out != *checking* ]] ||
+{ run "$cache" --archive "$tmp/good.tar.xz" &&
+    [[ $out == *"already in $cache"* && $out != *checking* ]]; } ||
     fail "a valid cache was not taken as it is: $out"
 
 # A cache of an older script (no fingerprint) or of other options is
@@ -163,13 +163,13 @@ for recorded in "" "$other"; do
     make_cache "$cache" ${recorded:+"fingerprint $recorded"}
     touch "$cache/old-marker"
     says="carries ${recorded:+fingerprint $recorded}${recorded:-no fingerprint}, this script builds fingerprint $fp"
-    run "$cache" --archive "$tmp/good.tar.xz" --dry-run &&
-        [[ $out == *"$says"* && $out == *"would restore"* ]] ||
+    { run "$cache" --archive "$tmp/good.tar.xz" --dry-run &&
+        [[ $out == *"$says"* && $out == *"would restore"* ]]; } ||
         fail "dry run on a cache with \"$recorded\": $out"
-    [ -e "$cache/old-marker" ] && [ -z "$(find "$tmp/c2" -maxdepth 1 -name '*.restore.*')" ] ||
+    { [ -e "$cache/old-marker" ] && [ -z "$(find "$tmp/c2" -maxdepth 1 -name '*.restore.*')" ]; } ||
         fail "--dry-run changed the cache"
-    run "$cache" --archive "$tmp/good.tar.xz" && [ ! -e "$cache/old-marker" ] &&
-        grep -qx "fingerprint $fp" "$cache/.complete" || fail "a cache with \"$recorded\" was not replaced: $out"
+    { run "$cache" --archive "$tmp/good.tar.xz" && [ ! -e "$cache/old-marker" ] &&
+        grep -qx "fingerprint $fp" "$cache/.complete"; } || fail "a cache with \"$recorded\" was not replaced: $out"
 done
 
 # Refused archives: Qt would be built from source, and the output says why.

@@ -1,8 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # Helpers for running Windows programs under 64-bit Wine on a private virtual
 # screen. Sourced (bash) by scripts/test-windows.sh,
-# scripts/screenshot-windows.sh and tests/e2e/sheet_e2e.sh, after
-# tests/e2e/xsession.sh; defines functions and starts nothing itself.
+# scripts/screenshot-windows.sh, tests/e2e/sheet_e2e.sh and
+# tests/package/check-msi.sh, after scripts/lib/xsession.sh; defines
+# functions and starts nothing itself.
 #
 #   ws_install           installs Wine (64-bit only) and the rest when missing
 #   ws_start             xs_start + a fresh Wine prefix in a scratch folder;
@@ -23,26 +25,21 @@
 # folder): what it runs must lie elsewhere. Wine drops every QT_* variable on
 # the way in; it finds DLLs on WINEPATH.
 
-ws_qt=${WOORDREEKS_QT_CACHE:-/var/cache/woordreeks/qt-6.4.2-mingw64}
+# shellcheck source=scripts/lib/packages.sh
+source "$(dirname "${BASH_SOURCE[0]}")/packages.sh"
+# shellcheck source=scripts/lib/qt-windows.sh
+source "$(dirname "${BASH_SOURCE[0]}")/qt-windows.sh"
+
+ws_qt=$qt_windows_cache
 ws_user=woordreeks-wine
 ws_scratch=
 ws_run_as=()
 
+# 64-bit Wine only: the 32-bit one needs the i386 architecture, whose
+# packages would replace core system ones.
 ws_install() {
-    local sudo_cmd=() missing=() p
-    if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-    for p in wine64 wine g++-mingw-w64-x86-64-posix xvfb openbox x11-utils xdotool imagemagick zip unzip; do
-        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-            missing+=("$p")
-        fi
-    done
-    if ((${#missing[@]})); then
-        # 64-bit Wine only: the 32-bit one needs the i386 architecture, whose
-        # packages would replace core system ones.
-        "${sudo_cmd[@]}" apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq \
-            --no-install-recommends "${missing[@]}"
-    fi
+    pkg_install wine64 wine g++-mingw-w64-x86-64-posix xvfb openbox x11-utils xdotool imagemagick \
+        zip unzip
 }
 
 # The programs' user: woordreeks-wine as root, the caller otherwise.

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # Helpers for running the program on a private virtual X screen with a real
 # window manager. Sourced (bash) by the end-to-end test, the screenshot script
 # and the start-up benchmark; it defines functions and starts nothing itself.
@@ -173,8 +174,8 @@ xs_client_size() {
 # that goes away while the grab walks the window tree makes it fail, so it is
 # tried a few times.
 xs_screenshot() {
-    local file=$1 try
-    for try in 1 2 3 4 5; do
+    local file=$1
+    for _ in 1 2 3 4 5; do
         if import -window root -strip "$file" 2>/dev/null; then
             return 0
         fi

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # Drives woordreeks through its windows with real key presses and clicks
 # (xdotool). Sourced (bash) after xsession.sh, on a screen that xs_start made.
 # Every function returns non-zero, after saying why, when the program does
@@ -31,6 +32,7 @@ _sd_ended() {
 }
 
 # Waits for the program to end; sets sd_status to its exit status.
+# shellcheck disable=SC2034 # sd_status is the caller's to read
 sd_await_exit() {
     xs_wait "$sd_limit" "the program to end" _sd_ended || return 1
     sd_status=0
@@ -134,8 +136,8 @@ sd_click_opslaan() {
 # place tells whether the sheet shows it. A grab fails now and then while a
 # window goes away; it is tried again.
 sd_red_pixels_at_opslaan() {
-    local pixels try
-    for try in 1 2 3; do
+    local pixels
+    for _ in 1 2 3; do
         if pixels=$(import -window "$sd_sheet" -crop 75x41+704+520 +repage -depth 8 txt:- 2>/dev/null); then
             grep -c '^[0-9]*,[0-9]*: *(255,0,0)' <<<"$pixels" || true
             return 0
