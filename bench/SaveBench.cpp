@@ -93,8 +93,9 @@ double Median(std::vector<double> values) {
 
 double SaveSeconds(const fs::path& dir) {
     return Seconds([&] {
+        SaveRun run;  // each round is a run of its own
         SaveSheet(
-            Sheet(), [] {}, SheetFiles::In(dir.string()));
+            Sheet(), [] {}, run, SheetFiles::In(dir.string()));
     });
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/Scoring.h"
 #include "core/SheetFiles.h"
+#include "results/SaveRun.h"
 
 namespace woordreeks {
 
@@ -10,14 +11,24 @@ namespace woordreeks {
 // scores, each followed by a comma, then CR LF) to the results table, then the
 // six scores as lines of their own to the participant record file.
 //
-// The results line is skipped when the table already ends with exactly that
-// line: a save that got as far as the table before it failed or was cut off,
-// in this run or an earlier one, is then completed rather than repeated.
+// The results line is left out when an earlier press of this run (run)
+// appended it and the table still ends with it there: a press after a
+// failure completes the save rather than repeating it. A line from an earlier
+// run is written again, as a new sheet's would be, with one exception: when
+// both files already hold all this save writes (the record ends with exactly
+// these six score lines and the table's last line is the one the record's
+// other lines and these scores make), a save of an earlier run finished and
+// its program stopped before it could end; then nothing is written, and the
+// save succeeds once both files are on the disk.
 //
-// Each append is all or nothing and reaches the disk before its file is
-// closed. Throws the IoError of the first failing operation. Every file it
-// opened is closed by then, and the append that failed is cut back to its old
-// size; a results line completed before a later failure stays in the table.
-void SaveResults(const ScoreSet& scores, const SheetFiles& files = {});
+// Each append is all or nothing and reaches the disk before success; each
+// line goes out in one write up to WholeWriteLimit. The table stays locked
+// until the record has its scores. Before success both files are checked to
+// be still the files at their names; one renamed away or replaced meanwhile
+// fails with IoError 2, as a missing file does. Throws the IoError of the
+// first failing operation. Every file it opened is closed by then, and the
+// append that failed is truncated back to its old size; a results line
+// completed before a later failure stays in the table.
+void SaveResults(const ScoreSet& scores, SaveRun& run, const SheetFiles& files = {});
 
 }  // namespace woordreeks

@@ -9,7 +9,7 @@
 
 namespace woordreeks {
 
-void SaveSheet(const TypedTexts& texts, const std::function<void()>& closeSheet,
+void SaveSheet(const TypedTexts& texts, const std::function<void()>& closeSheet, SaveRun& run,
                const SheetFiles& files) {
     SheetTexts bytes;
     for (std::size_t n = 0; n < texts.size(); ++n) {
@@ -18,7 +18,7 @@ void SaveSheet(const TypedTexts& texts, const std::function<void()>& closeSheet,
     WordGrid AnswerGrid = FillAnswerGrid(bytes);
     WordGrid KeyGrid = LoadAnswerKey(files.answerKey);
     ScoreSet scores = ComputeScores(AnswerGrid, KeyGrid);
-    SaveResults(scores, files);
+    SaveResults(scores, run, files);
     closeSheet();
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/SheetFiles.h"
 #include "core/TestLayout.h"
+#include "results/SaveRun.h"
 
 #include <array>
 #include <functional>
@@ -18,8 +19,8 @@ using TypedTexts = std::array<std::u16string, BoxTotal>;
 // the key from the answer-key file, the scores, both result files, then
 // closeSheet. Throws the IoError of the first failing file operation, before
 // closeSheet runs; no result file is opened before the key has been read and
-// closed.
-void SaveSheet(const TypedTexts& texts, const std::function<void()>& closeSheet,
+// closed. run holds what earlier presses of this run appended (SaveResults).
+void SaveSheet(const TypedTexts& texts, const std::function<void()>& closeSheet, SaveRun& run,
                const SheetFiles& files = {});
 
 }  // namespace woordreeks

@@ -229,7 +229,8 @@ void AnswerSheetWindow::SaveClicked() {
     for (std::size_t index = 0; index < boxes_.size(); ++index) {
         texts[index] = boxes_[index]->text().toStdU16String();
     }
-    SaveSheet(texts, [this] { Q_EMIT Saved(); });
+    SaveSheet(
+        texts, [this] { Q_EMIT Saved(); }, saveRun_);
 }
 
 void AnswerSheetWindow::closeEvent(QCloseEvent* event) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/TestLayout.h"
+#include "results/SaveRun.h"
 
 #include <QScrollArea>
 
@@ -73,6 +74,9 @@ class AnswerSheetWindow : public QScrollArea {
     QPushButton* saveButton_ = nullptr;
     // Edit1_1 to Edit15_6 in line order.
     std::array<QLineEdit*, BoxTotal> boxes_{};
+    // What this run's presses of "OPSLAAN" appended: the sheet is built once
+    // per run and lives until its end.
+    SaveRun saveRun_;
 };
 
 }  // namespace woordreeks

@@ -156,4 +156,11 @@ bool Exists(const std::string& path) {
     return calls.getFileAttributes(win32::Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// The program's share mode leaves out FILE_SHARE_DELETE, so while the file
+// is open no other program can rename it, rename another over it or remove
+// it: the name cannot have moved.
+bool StillAtPath(NativeFile, const FileIdentity&, const std::string&) {
+    return true;
+}
+
 }  // namespace woordreeks::backend

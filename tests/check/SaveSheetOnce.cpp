@@ -45,8 +45,9 @@ int main(int argc, char** argv) {
         return written ? 0 : 2;
     }
     try {
+        SaveRun run;
         SaveSheet(
-            testing::Typed(testing::PerfectSheet()), [] {}, files);
+            testing::Typed(testing::PerfectSheet()), [] {}, run, files);
     } catch (const IoError& error) {
         std::printf("%s\n", error.what());
         return 1;

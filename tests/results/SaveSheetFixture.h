@@ -69,13 +69,14 @@ class SaveSheetTest : public ::testing::Test {
         dir.Write("ketres.txt", OldTable);
         dir.Write("vketres.txt", OldRecord);
         closes = 0;
+        run = SaveRun{};
     }
 
     // One press of the save button; true when it closed the sheet.
     bool Press(const TypedTexts& texts = TypedPerfectSheet()) {
         int before = closes;
         SaveSheet(
-            texts, [this] { ++closes; }, SheetFiles::In(dir.path()));
+            texts, [this] { ++closes; }, run, SheetFiles::In(dir.path()));
         return closes == before + 1;
     }
 
@@ -94,6 +95,8 @@ class SaveSheetTest : public ::testing::Test {
 
     TempDir dir;
     int closes = 0;
+    // One run of the program: every press of a test until the next SetUp.
+    SaveRun run;
 };
 
 }  // namespace woordreeks::testing

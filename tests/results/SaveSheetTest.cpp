@@ -105,16 +105,18 @@ class WorkingDirectory {
 TEST_F(SaveSheetTest, ByDefaultTheFilesAreThoseOfTheWorkingDirectory) {
     WorkingDirectory here(dir.path());
     int closed = 0;
-    SaveSheet(TypedPerfectSheet(), [&] { ++closed; });
+    SaveSheet(
+        TypedPerfectSheet(), [&] { ++closed; }, run);
     EXPECT_EQ(closed, 1);
     ExpectSavedOnce();
 }
 
 // Whatever happened to the files before, in this run or an earlier one, a
 // successful press leaves this press's line last in the table and its six
-// scores last in the participant record file, and writes a results line only
-// where the table does not already end with it. The state that only a crash
-// makes is in the POSIX table of the same name.
+// scores last in the participant record file. It leaves out only a line that
+// an earlier press of this run wrote and that still ends the table, or all of
+// a save that both files already hold. The states that only a crash makes are
+// in the POSIX table of the same name.
 TEST_F(SaveSheetTest, ASuccessfulPressEndsBothFilesWithItsOwnLines) {
     const std::string unended = PerfectLine.substr(0, PerfectLine.size() - 2);
     auto failAtTheRecord = [this](const TypedTexts& texts) {
@@ -123,8 +125,16 @@ TEST_F(SaveSheetTest, ASuccessfulPressEndsBothFilesWithItsOwnLines) {
     };
     const GuardRow rows[] = {
         {"a fresh table", [] {}, PerfectLine},
-        {"the table ends with this line, as a save cut off at the record leaves it",
-         [&] { dir.Write("ketres.txt", OldTable + PerfectLine); }, PerfectLine},
+        // The table cannot tell this from a save of an earlier run cut off at
+        // the record: a visible second line rather than a lost one.
+        {"a retest: the previous participant had the same record and scores",
+         [&] { dir.Write("ketres.txt", OldTable + PerfectLine); }, PerfectLine + PerfectLine},
+        {"both files hold this save, as a run that stopped after it leaves them",
+         [&] {
+             dir.Write("ketres.txt", OldTable + PerfectLine);
+             dir.Write("vketres.txt", OldRecord + PerfectLines);
+         },
+         PerfectLine},
         {"the table ends with these scores for another participant",
          [&] { dir.Write("ketres.txt", OldTable + "P018,23," + PerfectFields); },
          "P018,23," + PerfectFields + PerfectLine},
@@ -150,22 +160,123 @@ TEST_F(SaveSheetTest, ASuccessfulPressEndsBothFilesWithItsOwnLines) {
              failAtTheRecord(TypedGapSheet());
          },
          PerfectLine + GapLine + PerfectLine},
-        {"a failed close whose cut-back failed too",
+        {"a failed flush of the table whose truncation failed too",
          [&] {
-             SysFault fault({Call::Close, native::DeviceError, "ketres.txt"},
+             SysFault fault({Call::Fsync, native::DeviceError, "ketres.txt"},
                             {Call::Ftruncate, native::DeviceError, "", 0, true});
              EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 1117));
-             EXPECT_EQ(dir.Read("ketres.txt"), OldTable + PerfectLine) << "the cut-back was made";
+             EXPECT_EQ(dir.Read("ketres.txt"), OldTable + PerfectLine) << "the truncation was made";
+         },
+         PerfectLine},
+        {"a failed flush of the record whose truncation failed too",
+         [&] {
+             SysFault fault({Call::Fsync, native::DeviceError, "vketres.txt"},
+                            {Call::Ftruncate, native::DeviceError, "", 0, true});
+             EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 1117));
+             EXPECT_EQ(dir.Read("vketres.txt"), OldRecord + PerfectLines)
+                 << "the truncation was made";
+         },
+         PerfectLine},
+        {"a failed close of the table, after the record has its scores",
+         [&] {
+             SysFault fault({Call::Close, native::DeviceError, "ketres.txt"});
+             EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 1117));
          },
          PerfectLine},
     };
     ExpectEachPressEndsBothFiles(rows);
+}
 
-    SCOPED_TRACE("a table that is this one line and nothing else");
-    SetUp();
-    dir.Write("ketres.txt", PerfectLine);
-    EXPECT_TRUE(Press());
-    EXPECT_EQ(dir.Read("ketres.txt"), PerfectLine);
+// The one state recognised across runs: both files hold all that this save
+// writes. Anything short of it gets a line of its own.
+TEST_F(SaveSheetTest, ASaveBothFilesAlreadyHoldIsNotWrittenAgain) {
+    struct Row {
+        const char* name;
+        std::string table;   // before the press
+        std::string record;  // before the press
+        std::string added;   // what the press must add to the table
+    };
+    const Row rows[] = {
+        {"the table is this one line and nothing else", PerfectLine, OldRecord + PerfectLines, ""},
+        {"after earlier lines", OldTable + PerfectLine, OldRecord + PerfectLines, ""},
+        {"a record whose last line had no line break", OldTable + PerfectLine,
+         "P017\r\n23" + PerfectLines, ""},
+        {"a record that ends its lines with a Ctrl-Z", OldTable + "P017," + PerfectFields,
+         "P017\r\n\x1A"
+         "old\r\n" +
+             PerfectLines,
+         ""},
+        {"a record that held no line", OldTable + PerfectFields, PerfectLines, ""},
+        {"the record ends with other scores", OldTable + "P017,23," + GapFields,
+         OldRecord + GapLines, "P017,23,59,59,57,17,20,20," + PerfectFields},
+        {"the table's last line ends with the line but is longer", OldTable + "X" + PerfectLine,
+         OldRecord + PerfectLines, "P017,23,60,60,60,20,20,20," + PerfectFields},
+        {"the table's last line is the record's line without its scores",
+         OldTable + "P017,23," + PerfectFields, OldRecord + PerfectLines + PerfectLines,
+         "P017,23,60,60,60,20,20,20,60,60,60,20,20,20," + PerfectFields},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        dir.Write("ketres.txt", row.table);
+        dir.Write("vketres.txt", row.record);
+        EXPECT_TRUE(Press());
+        EXPECT_EQ(dir.Read("ketres.txt"), row.table + row.added);
+        EXPECT_EQ(dir.Read("vketres.txt"), row.record + (row.added.empty() ? "" : PerfectLines));
+    }
+}
+
+// Each results line up to the limit goes to the table in one write, so that
+// neither a kill nor a writer that takes no lock can leave part of it; a
+// longer one goes in pieces and is still taken back whole when one fails.
+TEST_F(SaveSheetTest, AResultsLineWithinTheLimitIsOneWrite) {
+    struct Row {
+        const char* name;
+        std::size_t lineSize;
+        bool secondWrite;
+    };
+    const Row rows[] = {
+        {"a short line", PerfectLine.size(), false},
+        {"a line of exactly the limit", WholeWriteLimit, false},
+        {"a line one byte longer", WholeWriteLimit + 1, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        // One record line: its text, its comma, then the score fields.
+        const std::size_t textSize = row.lineSize - 1 - PerfectFields.size();
+        const std::string record(textSize, 'r');
+        dir.Write("vketres.txt", record);
+        {
+            SysFault fault({Call::Write, native::DiskFull, "ketres.txt", 1});
+            if (row.secondWrite) {
+                EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 112));
+            } else {
+                EXPECT_TRUE(Press());
+            }
+            EXPECT_EQ(fault.Failures(), row.secondWrite ? 1 : 0);
+        }
+        if (row.secondWrite) {
+            EXPECT_EQ(dir.Read("ketres.txt"), OldTable);
+            EXPECT_TRUE(Press());
+        }
+        EXPECT_EQ(dir.Read("ketres.txt"), OldTable + record + "," + PerfectFields);
+        EXPECT_EQ(dir.Read("vketres.txt"), record + PerfectLines);
+    }
+}
+
+// Two faults in a row at the record leave its scores there; a press with
+// other answers then copies them into its own line, as the README says.
+TEST_F(SaveSheetTest, ScoresLeftInTheRecordByTwoFaultsGoIntoTheNextLine) {
+    {
+        SysFault fault({Call::Fsync, native::DeviceError, "vketres.txt"},
+                       {Call::Ftruncate, native::DeviceError, "", 0, true});
+        EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 1117));
+    }
+    EXPECT_TRUE(Press(TypedGapSheet()));
+    EXPECT_EQ(dir.Read("ketres.txt"),
+              OldTable + PerfectLine + "P017,23,60,60,60,20,20,20," + GapFields);
+    EXPECT_EQ(dir.Read("vketres.txt"), OldRecord + PerfectLines + GapLines);
 }
 
 TEST_F(SaveSheetTest, AFailureInAnyStepLeavesWholeLinesAndARetrySavesOnce) {
@@ -173,7 +284,8 @@ TEST_F(SaveSheetTest, AFailureInAnyStepLeavesWholeLinesAndARetrySavesOnce) {
         const char* name;
         SysFault::Rule rule;
         int code;
-        bool tableLineDone;  // the results line is complete after the failure
+        bool tableLineDone;       // the results line is complete after the failure
+        bool scoresDone = false;  // and the record has its scores
     };
     const Row rows[] = {
         {"answer key read", {Call::Read, native::DeviceError, "corword.txt"}, 1117, false},
@@ -186,7 +298,8 @@ TEST_F(SaveSheetTest, AFailureInAnyStepLeavesWholeLinesAndARetrySavesOnce) {
         {"participant record read", {Call::Read, native::DeviceError, "vketres.txt"}, 1117, false},
         {"results table write", {Call::Write, native::DiskFull, "ketres.txt"}, 112, false},
         {"results table flush", {Call::Fsync, native::DeviceError, "ketres.txt"}, 1117, false},
-        {"results table close", {Call::Close, native::DeviceError, "ketres.txt"}, 1117, false},
+        // The table is closed last, after both files are on the disk.
+        {"results table close", {Call::Close, native::DeviceError, "ketres.txt"}, 1117, true, true},
         {"participant record close after reading",
          {Call::Close, native::DeviceError, "vketres.txt"},
          1117,
@@ -212,7 +325,7 @@ TEST_F(SaveSheetTest, AFailureInAnyStepLeavesWholeLinesAndARetrySavesOnce) {
         }
         std::string table = OldTable + (row.tableLineDone ? "P017,23," + PerfectFields : "");
         EXPECT_EQ(dir.Read("ketres.txt"), table);
-        EXPECT_EQ(dir.Read("vketres.txt"), OldRecord);
+        EXPECT_EQ(dir.Read("vketres.txt"), OldRecord + (row.scoresDone ? PerfectLines : ""));
         // Every file was let go, and the same sheet is not written twice.
         EXPECT_TRUE(Press());
         ExpectSavedOnce();
@@ -259,8 +372,13 @@ TEST_F(SaveSheetTest, AChangedParticipantRecordAfterAFailureGetsALineOfItsOwn) {
 }
 
 TEST_F(SaveSheetTest, AFailedReadBackOfTheTableChangesNothing) {
+    // The table is read back only where this run's own line may end it.
     const std::string table = OldTable + "P017,23," + PerfectFields;
-    dir.Write("ketres.txt", table);
+    {
+        SysFault fault({Call::Open, native::AccessDenied, "vketres.txt", 1});
+        EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 5));
+    }
+    ASSERT_EQ(dir.Read("ketres.txt"), table);
     {
         SysFault fault({Call::Pread, native::DeviceError, "ketres.txt"});
         EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 1117));
@@ -286,12 +404,13 @@ TEST_F(SaveSheetTest, FilesAreOpenedFlushedAndClosedInTheirOrder) {
     FileCallLog log;
     EXPECT_TRUE(Press());
     // The key is read and let go before a result file is touched; the results
-    // line is on the disk and its file closed before the participant record
-    // file is opened to be appended to.
+    // line is on the disk before the participant record file is opened to be
+    // appended to, and the table is let go only once the record has its
+    // scores.
     const std::vector<std::string> expected = {
-        "open corword.txt",  "close corword.txt", "open ketres.txt",   "open vketres.txt",
-        "flush ketres.txt",  "close ketres.txt",  "close vketres.txt", "open vketres.txt",
-        "flush vketres.txt", "close vketres.txt",
+        "open corword.txt",  "close corword.txt", "open ketres.txt",  "open vketres.txt",
+        "flush ketres.txt",  "close vketres.txt", "open vketres.txt", "flush vketres.txt",
+        "close vketres.txt", "close ketres.txt",
     };
     EXPECT_EQ(log.Entries(), expected);
 }
