@@ -38,6 +38,10 @@ void TruncateQuietly(NativeFile file, std::int64_t size) noexcept {
 
 }  // namespace
 
+bool NameExists(const std::string& path) {
+    return backend::NameTaken(path);
+}
+
 ReadFile::ReadFile(const std::string& path) {
     const backend::OpenedFile opened = backend::OpenExisting(path, LockUse::Reading);
     file_ = opened.file;

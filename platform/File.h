@@ -21,6 +21,11 @@ inline constexpr NativeFile NoFile = -1;
 // lines go out in pieces of this size.
 inline constexpr std::size_t WholeWriteLimit = 4 * 1024 * 1024;
 
+// Whether anything stands at path: a file of any kind, or a link, counted as
+// itself even where it leads nowhere. Never opens it. Throws IoError when the
+// look fails for any other reason than that nothing is there.
+bool NameExists(const std::string& path);
+
 // An existing regular file opened for reading, shared with other readers and
 // kept from writers until it is closed. Never creates a file, and never waits:
 // anything that is not a regular file is refused before it is read.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/SaveResults.h"
 
+#include "core/AnswerFile.h"
 #include "core/TextLines.h"
 #include "platform/ByteSource.h"
 #include "platform/File.h"
@@ -8,8 +9,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace woordreeks {
 namespace {
@@ -184,6 +187,48 @@ bool StillEndsWithOwnLine(const std::optional<SaveRun::Line>& written, AppendFil
     return SizeOf(line) == written->size && BytesAre(file, start, line);
 }
 
+// The record's lines as CopyParticipantLines splits them, each on its own.
+std::vector<std::string> RecordLines(ByteSource& record) {
+    std::vector<std::string> lines;
+    BufferedReader bytes(record);
+    LineSplitter splitter(CtrlZRule::EndsFile);
+    std::string line;
+    bool inLine = false;
+    for (std::string_view run; !(run = bytes.Available()).empty();) {
+        const std::size_t used = splitter.Split(
+            run,
+            [&](char byte) {
+                line += byte;
+                return true;
+            },
+            [] { return true; },
+            [&] {
+                lines.push_back(std::move(line));
+                line.clear();
+                return true;
+            });
+        bytes.Skip(used);
+        if (splitter.EndOfFile()) {
+            return lines;
+        }
+        inLine = splitter.InLine();
+    }
+    if (inLine) {
+        lines.push_back(std::move(line));  // the last line had no LF
+    }
+    return lines;
+}
+
+// The line antwoord.txt gets for the record's first recordBytes bytes.
+std::string AnswerLineOf(ReadFile& record, std::int64_t recordBytes, const SheetWords& words,
+                         const ScoreSet& scores) {
+    record.Rewind();
+    LeadingBytes leading(record, recordBytes);
+    const std::vector<std::string> lines = RecordLines(leading);
+    record.Rewind();
+    return AnswerFileLine(lines, words.key, words.typed, scores);
+}
+
 // Whether the record ends with exactly these score lines.
 bool RecordEndsWith(ReadFile& record, std::string_view scoreLines) {
     const auto size = static_cast<std::int64_t>(scoreLines.size());
@@ -196,29 +241,57 @@ bool RecordEndsWith(ReadFile& record, std::string_view scoreLines) {
 
 }  // namespace
 
-void SaveResults(const ScoreSet& scores, SaveRun& run, const SheetFiles& files) {
+void SaveResults(const ScoreSet& scores, const SheetWords& words, SaveRun& run,
+                 const SheetFiles& files) {
     const std::string scoreFields = ScoreFields(scores);
     const std::string scoreLines = ScoreLines(scores);
 
+    // The typed words are kept only where the lab has put the file; one
+    // that is there but unusable fails the save before the results.
+    std::optional<AppendFile> answers;
+    if (NameExists(files.answerFile)) {
+        answers.emplace(files.answerFile);
+    }
     AppendFile table(files.resultsTable);
     ReadFile record(files.participantRecord);
     const std::int64_t recordSize = record.SizeAtOpen();
+    const auto scoreLinesSize = static_cast<std::int64_t>(scoreLines.size());
     const auto resultsLine = [&](auto&& put) {
         PutResultsLine(record, recordSize, scoreFields, put);
     };
+    const std::string answerLine =
+        answers ? AnswerLineOf(record, recordSize, words, scores) : std::string();
+    const auto wholeAnswerLine = [&](auto&& put) { put(std::string_view(answerLine)); };
 
     // A save that finished in an earlier run whose program stopped before
-    // it could end: both files hold all this save writes. Nothing else
+    // it could end: every file holds all this save writes. Nothing else
     // looks like it but the previous participant's record, with the same
     // scores, left in place.
     const bool complete =
-        RecordEndsWith(record, scoreLines) && LastLineIs(table, scoreFields, [&](auto&& put) {
-            PutResultsLine(record, recordSize - static_cast<std::int64_t>(scoreLines.size()),
-                           scoreFields, put);
-        });
+        RecordEndsWith(record, scoreLines) &&
+        LastLineIs(table, scoreFields,
+                   [&](auto&& put) {
+                       PutResultsLine(record, recordSize - scoreLinesSize, scoreFields, put);
+                   }) &&
+        (!answers || [&] {
+            const std::string earlier =
+                AnswerLineOf(record, recordSize - scoreLinesSize, words, scores);
+            return LastLineIs(*answers, earlier,
+                              [&](auto&& put) { put(std::string_view(earlier)); });
+        }());
+
     // Only this run's own line is left out; a line that merely looks the
     // same (the previous participant's, with equal record and scores) is
     // another sheet's.
+    if (answers) {
+        if (!complete && !StillEndsWithOwnLine(run.answerLine, *answers, wholeAnswerLine)) {
+            const std::int64_t start = answers->End();
+            answers->Write(answerLine);
+            run.answerLine = SaveRun::Line{answers->End(), answers->End() - start};
+        }
+        answers->Sync();
+        answers->Keep();
+    }
     if (!complete && !StillEndsWithOwnLine(run.resultsLine, table, resultsLine)) {
         const std::int64_t start = table.End();
         resultsLine([&](std::string_view piece) { table.Write(piece); });
@@ -235,10 +308,16 @@ void SaveResults(const ScoreSet& scores, SaveRun& run, const SheetFiles& files) 
         recordAppend.Write(scoreLines);
     }
     recordAppend.Sync();
+    if (answers) {
+        answers->CheckStillAtPath();
+    }
     table.CheckStillAtPath();
     recordAppend.CheckStillAtPath();
     recordAppend.Close();
     table.Close();
+    if (answers) {
+        answers->Close();
+    }
 }
 
 }  // namespace woordreeks

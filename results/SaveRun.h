@@ -20,6 +20,7 @@ struct SaveRun {
     };
 
     std::optional<Line> resultsLine;
+    std::optional<Line> answerLine;  // antwoord.txt's
 };
 
 }  // namespace woordreeks

@@ -18,7 +18,7 @@ void SaveSheet(const TypedTexts& texts, const std::function<void()>& closeSheet,
     WordGrid AnswerGrid = FillAnswerGrid(bytes);
     WordGrid KeyGrid = LoadAnswerKey(files.answerKey);
     ScoreSet scores = ComputeScores(AnswerGrid, KeyGrid);
-    SaveResults(scores, run, files);
+    SaveResults(scores, {KeyGrid, bytes}, run, files);
     closeSheet();
 }
 

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -332,6 +334,115 @@ TEST_F(SaveSheetTest, AFailureInAnyStepLeavesWholeLinesAndARetrySavesOnce) {
     }
 }
 
+TEST_F(SaveSheetTest, WithAnAnswerFileAFailureInAnyStepLeavesWholeLinesAndARetrySavesOnce) {
+    struct Row {
+        const char* name;
+        SysFault::Rule rule;
+        int code;
+        // Which lines are complete after the failure.
+        bool answersDone;
+        bool tableDone;
+        bool scoresDone;
+    };
+    const Row rows[] = {
+        {"antwoord.txt open refused",
+         {Call::Open, native::AccessDenied, "antwoord.txt"},
+         5,
+         false,
+         false,
+         false},
+        {"antwoord.txt write",
+         {Call::Write, native::DiskFull, "antwoord.txt"},
+         112,
+         false,
+         false,
+         false},
+        {"antwoord.txt flush",
+         {Call::Fsync, native::DeviceError, "antwoord.txt"},
+         1117,
+         false,
+         false,
+         false},
+        {"results table open refused",
+         {Call::Open, native::AccessDenied, "ketres.txt"},
+         5,
+         false,
+         false,
+         false},
+        {"participant record read",
+         {Call::Read, native::DeviceError, "vketres.txt"},
+         1117,
+         false,
+         false,
+         false},
+        {"results table write",
+         {Call::Write, native::DiskFull, "ketres.txt"},
+         112,
+         true,
+         false,
+         false},
+        {"results table flush",
+         {Call::Fsync, native::DeviceError, "ketres.txt"},
+         1117,
+         true,
+         false,
+         false},
+        {"participant record close after reading",
+         {Call::Close, native::DeviceError, "vketres.txt"},
+         1117,
+         true,
+         true,
+         false},
+        {"participant record write",
+         {Call::Write, native::DiskFull, "vketres.txt"},
+         112,
+         true,
+         true,
+         false},
+        {"participant record flush",
+         {Call::Fsync, native::DeviceError, "vketres.txt"},
+         1117,
+         true,
+         true,
+         false},
+        {"participant record close after appending",
+         {Call::Close, native::DeviceError, "vketres.txt", 1},
+         1117,
+         true,
+         true,
+         false},
+        // Both are closed last, once every file is on the disk.
+        {"results table close",
+         {Call::Close, native::DeviceError, "ketres.txt"},
+         1117,
+         true,
+         true,
+         true},
+        {"antwoord.txt close",
+         {Call::Close, native::DeviceError, "antwoord.txt"},
+         1117,
+         true,
+         true,
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        AddAnswerFile();
+        {
+            SysFault fault(row.rule);
+            EXPECT_TRUE(ThrowsIoError([&] { Press(); }, row.code));
+            EXPECT_EQ(fault.Failures(), 1);
+        }
+        EXPECT_EQ(dir.Read("antwoord.txt"), OldAnswers + (row.answersDone ? PerfectAnswers : ""));
+        EXPECT_EQ(dir.Read("ketres.txt"), OldTable + (row.tableDone ? PerfectLine : ""));
+        EXPECT_EQ(dir.Read("vketres.txt"), OldRecord + (row.scoresDone ? PerfectLines : ""));
+        EXPECT_TRUE(Press());
+        ExpectSavedOnce();
+        EXPECT_EQ(dir.Read("antwoord.txt"), OldAnswers + PerfectAnswers);
+    }
+}
+
 TEST_F(SaveSheetTest, AReadFailureMidCopyTakesBackWhatReachedTheResultsTable) {
     // So long that much of it has been written out to the results table by
     // the time the sixth read fails.
@@ -413,6 +524,145 @@ TEST_F(SaveSheetTest, FilesAreOpenedFlushedAndClosedInTheirOrder) {
         "close vketres.txt", "close ketres.txt",
     };
     EXPECT_EQ(log.Entries(), expected);
+}
+
+TEST_F(SaveSheetTest, WithAnAnswerFileItsLineIsWrittenFirstAndTheRecordLast) {
+    AddAnswerFile();
+    FileCallLog log;
+    EXPECT_TRUE(Press());
+    ExpectSavedOnce();
+    const std::string answers = dir.Read("antwoord.txt");
+    EXPECT_EQ(answers, OldAnswers + PerfectAnswers);
+    // The record's lines, the key words as read, the boxes as typed, the scores.
+    EXPECT_EQ(answers.substr(OldAnswers.size(), 24), "P017,23,W01,W02,W03,W04,");
+    EXPECT_NE(answers.find(",W60,w01,w02,w03,,,,w04,w05,"), std::string::npos);
+    EXPECT_TRUE(answers.ends_with(",,60,60,60,20,20,20\r\n"));
+    const std::vector<std::string> expected = {
+        "open corword.txt",   "close corword.txt",  "open antwoord.txt", "open ketres.txt",
+        "open vketres.txt",   "flush antwoord.txt", "flush ketres.txt",  "close vketres.txt",
+        "open vketres.txt",   "flush vketres.txt",  "close vketres.txt", "close ketres.txt",
+        "close antwoord.txt",
+    };
+    EXPECT_EQ(log.Entries(), expected);
+}
+
+// An antwoord.txt that is there but cannot be written to fails the save with
+// the message the results table would give, before either result file is
+// touched. The kinds of file only a POSIX system has are in its own table.
+TEST_F(SaveSheetTest, AnUnusableAnswerFileFailsTheSaveBeforeTheResults) {
+    struct Row {
+        const char* name;
+        std::function<void()> make;
+        SysFault::Rule rule;  // what the system says besides
+        int code;
+    };
+    const SysFault::Rule nothing{Call::Open, native::DeviceError, "no file of this name"};
+    std::optional<AppendFile> holder;
+    const Row rows[] = {
+        {"a folder", [&] { std::filesystem::create_directory(dir.File("antwoord.txt")); }, nothing,
+         5},
+        {"read-only",
+         [&] { AddAnswerFile(); },
+         {Call::Open, native::AccessDenied, "antwoord.txt"},
+         5},
+        {"held by another program",
+         [&] {
+             AddAnswerFile();
+             holder.emplace(dir.File("antwoord.txt"));
+         },
+         nothing, 32},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        row.make();
+        {
+            SysFault fault(row.rule);
+            EXPECT_TRUE(ThrowsIoError([&] { Press(); }, row.code));
+        }
+        EXPECT_EQ(closes, 0);
+        ExpectUntouched();
+        if (holder) {
+            holder->Commit();
+            holder.reset();
+        }
+        std::filesystem::remove_all(dir.File("antwoord.txt"));
+        AddAnswerFile();
+        EXPECT_TRUE(Press());
+        ExpectSavedOnce();
+        EXPECT_EQ(dir.Read("antwoord.txt"), OldAnswers + PerfectAnswers);
+    }
+}
+
+// The repeated-line rule holds for antwoord.txt as for the table: a press
+// leaves out only the line this run wrote that still ends the file, or all of
+// a save that every file holds already.
+TEST_F(SaveSheetTest, WithAnAnswerFileEachPressEndsEveryFileWithItsOwnLines) {
+    auto failAtTheRecord = [this](const TypedTexts& texts) {
+        SysFault fault({Call::Open, native::AccessDenied, "vketres.txt", 1});
+        EXPECT_TRUE(ThrowsIoError([&] { Press(texts); }, 5));
+    };
+    struct Row {
+        const char* name;
+        std::function<void()> before;
+        std::string answers;  // what antwoord.txt holds after OldAnswers
+        std::string table;    // and the table after OldTable
+        bool scoresTwice = false;
+    };
+    const Row rows[] = {
+        {"a fresh file", [] {}, PerfectAnswers, PerfectLine},
+        {"a retest: the file ends with the previous participant's equal line",
+         [&] { dir.Write("antwoord.txt", OldAnswers + PerfectAnswers); },
+         PerfectAnswers + PerfectAnswers, PerfectLine},
+        {"a failure at the record after both lines were complete",
+         [&] { failAtTheRecord(TypedPerfectSheet()); }, PerfectAnswers, PerfectLine},
+        {"antwoord.txt put back to its old bytes after that failure",
+         [&] {
+             failAtTheRecord(TypedPerfectSheet());
+             dir.Write("antwoord.txt", OldAnswers);
+         },
+         PerfectAnswers, PerfectLine},
+        {"answers A fail, B fail, A succeeds",
+         [&] {
+             failAtTheRecord(TypedPerfectSheet());
+             failAtTheRecord(TypedGapSheet());
+         },
+         PerfectAnswers + GapAnswers + PerfectAnswers, PerfectLine + GapLine + PerfectLine},
+        {"a failed flush of the table, after antwoord.txt had its line",
+         [&] {
+             SysFault fault({Call::Fsync, native::DeviceError, "ketres.txt"});
+             EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 1117));
+         },
+         PerfectAnswers, PerfectLine},
+        {"every file holds this save, as a run that stopped after it leaves them",
+         [&] {
+             dir.Write("antwoord.txt", OldAnswers + PerfectAnswers);
+             dir.Write("ketres.txt", OldTable + PerfectLine);
+             dir.Write("vketres.txt", OldRecord + PerfectLines);
+         },
+         PerfectAnswers, PerfectLine},
+        // A save made before the lab put antwoord.txt in place is not this
+        // one: the words it would keep are unknown.
+        {"the table and the record hold this save, antwoord.txt does not",
+         [&] {
+             dir.Write("ketres.txt", OldTable + PerfectLine);
+             dir.Write("vketres.txt", OldRecord + PerfectLines);
+         },
+         AnswerLine(LowerCase(PerfectSheet()), ScoreSet{60, 60, 60, 20, 20, 20},
+                    {"P017", "23", "60", "60", "60", "20", "20", "20"}),
+         PerfectLine + "P017,23,60,60,60,20,20,20," + PerfectFields, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        AddAnswerFile();
+        row.before();
+        EXPECT_TRUE(Press());
+        EXPECT_EQ(dir.Read("antwoord.txt"), OldAnswers + row.answers);
+        EXPECT_EQ(dir.Read("ketres.txt"), OldTable + row.table);
+        EXPECT_EQ(dir.Read("vketres.txt"),
+                  OldRecord + PerfectLines + (row.scoresTwice ? PerfectLines : ""));
+    }
 }
 
 }  // namespace

@@ -218,5 +218,79 @@ TEST_F(PosixSaveSheetTest, TheTableStaysLockedUntilTheRecordHasItsScores) {
     ExpectSavedOnce();
 }
 
+TEST_F(PosixSaveSheetTest, AnAnswerFileThatIsNoRegularFileFailsTheSaveBeforeTheResults) {
+    struct Kind {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        int code;
+    };
+    const Kind kinds[] = {
+        {"a FIFO", [](const std::string& path) { MakeFifo(path); }, 5},
+        {"a socket", [](const std::string& path) { MakeSocket(path); }, 5},
+        {"a link to /dev/null",
+         [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); }, 5},
+        // There, but leading nowhere: as a missing results table would say.
+        {"a link to nothing",
+         [](const std::string& path) { std::filesystem::create_symlink("gone.txt", path); }, 2},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        SetUp();
+        kind.make(dir.File("antwoord.txt"));
+        EXPECT_TRUE(ThrowsIoError([&] { Press(); }, kind.code));
+        EXPECT_EQ(closes, 0);
+        ExpectUntouched();
+    }
+}
+
+TEST_F(PosixSaveSheetTest, WithAnAnswerFileACrashLeavesWhatANewProcessCompletes) {
+    struct Row {
+        const char* name;
+        SysFault::Rule crash;
+        std::string answers;  // antwoord.txt after OldAnswers, after the new press
+        std::string table;    // the table after OldTable
+    };
+    const Row rows[] = {
+        {"a crash between antwoord.txt and the table",
+         {Call::Write, EIO, "ketres.txt"},
+         PerfectAnswers + PerfectAnswers,
+         PerfectLine},
+        {"a crash between the table and the record",
+         {Call::Open, EIO, "vketres.txt", 1},
+         PerfectAnswers + PerfectAnswers,
+         PerfectLine + PerfectLine},
+        {"a crash once every file had the save",
+         {Call::Close, EIO, "ketres.txt"},
+         PerfectAnswers,
+         PerfectLine},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        AddAnswerFile();
+        PressAndCrashAt(dir.path(), row.crash);
+        EXPECT_TRUE(Press());
+        EXPECT_EQ(dir.Read("antwoord.txt"), OldAnswers + row.answers);
+        EXPECT_EQ(dir.Read("ketres.txt"), OldTable + row.table);
+        EXPECT_EQ(dir.Read("vketres.txt"), OldRecord + PerfectLines);
+    }
+}
+
+TEST_F(PosixSaveSheetTest, AnAnswerFileReplacedDuringTheSaveFailsItAsAMissingFileWould) {
+    AddAnswerFile();
+    {
+        SysFault fault({Call::Fsync, EINTR, "vketres.txt", 0, false, [this] {
+                            dir.Write("copy.tmp", OldAnswers);
+                            std::filesystem::rename(dir.File("copy.tmp"), dir.File("antwoord.txt"));
+                        }});
+        EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 2));
+    }
+    EXPECT_EQ(dir.Read("antwoord.txt"), OldAnswers);
+    EXPECT_EQ(dir.Read("vketres.txt"), OldRecord);
+    EXPECT_TRUE(Press());
+    ExpectSavedOnce();
+    EXPECT_EQ(dir.Read("antwoord.txt"), OldAnswers + PerfectAnswers);
+}
+
 }  // namespace
 }  // namespace woordreeks
