@@ -92,7 +92,10 @@ double Median(std::vector<double> values) {
 }
 
 double SaveSeconds(const fs::path& dir) {
-    return Seconds([&] { SaveSheet(Sheet(), SheetFiles::In(dir.string())); });
+    return Seconds([&] {
+        SaveRun run;  // each round is a run of its own
+        SaveSheet(Sheet(), run, SheetFiles::In(dir.string()));
+    });
 }
 
 double MedianSave(const fs::path& dir) {

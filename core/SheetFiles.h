@@ -6,9 +6,9 @@
 namespace woordreeks {
 
 // Where the files of a save are: the answer key, the results table, the
-// participant record file, and the file of typed words that a lab may keep
-// beside them (only a file that is there is written). By default the fixed
-// names in the working directory, as the program uses them.
+// participant record file, and the file of typed words, which a save writes
+// to only where it exists. By default the fixed names in the working
+// directory, as the program uses them.
 struct SheetFiles {
     std::string answerKey = "corword.txt";
     std::string resultsTable = "ketres.txt";

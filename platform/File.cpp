@@ -13,8 +13,6 @@
 namespace woordreeks {
 namespace {
 
-constexpr std::size_t WriteBufferSize = 64 * 1024;
-
 // Closes a handle, without a word, when the scope is left with it still held.
 class QuietCloser {
   public:
@@ -40,8 +38,15 @@ void TruncateQuietly(NativeFile file, std::int64_t size) noexcept {
 
 }  // namespace
 
-ReadFile::ReadFile(const std::string& path)
-    : file_(backend::OpenExisting(path, LockUse::Reading).file) {}
+bool NameExists(const std::string& path) {
+    return backend::NameTaken(path);
+}
+
+ReadFile::ReadFile(const std::string& path) {
+    const backend::OpenedFile opened = backend::OpenExisting(path, LockUse::Reading);
+    file_ = opened.file;
+    sizeAtOpen_ = opened.size;
+}
 
 ReadFile::~ReadFile() {
     if (file_ != NoFile) {
@@ -51,6 +56,24 @@ ReadFile::~ReadFile() {
 
 std::size_t ReadFile::ReadSome(std::span<char> buf) {
     return backend::Read(file_, buf);
+}
+
+std::size_t ReadFile::ReadAt(std::int64_t offset, std::span<char> buf) {
+    const std::int64_t end = std::max(sizeAtOpen_, offset);
+    const auto wanted = static_cast<std::size_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(buf.size()), end - offset));
+    std::size_t done = 0;
+    while (done < wanted) {
+        const std::size_t got = backend::ReadAt(file_, offset + static_cast<std::int64_t>(done),
+                                                buf.subspan(done, wanted - done));
+        // Short of what the lock keeps in place: truncated by a program
+        // that takes no lock.
+        if (got == 0) {
+            throw IoError(io_code::DeviceError);
+        }
+        done += got;
+    }
+    return done;
 }
 
 void ReadFile::Rewind() {
@@ -65,6 +88,7 @@ AppendFile::AppendFile(const std::string& path) : path_(path) {
     const backend::OpenedFile opened = backend::OpenExisting(path, LockUse::Appending);
     file_ = opened.file;
     sizeAtOpen_ = opened.size;
+    keptEnd_ = opened.size;
     volume_ = opened.identity.volume;
     fileId_ = opened.identity.fileId;
 }
@@ -74,12 +98,11 @@ AppendFile::~AppendFile() {
 }
 
 void AppendFile::Write(std::string_view bytes) {
-    if (buffer_.capacity() < WriteBufferSize) {
-        buffer_.reserve(WriteBufferSize);
-    }
-    if (buffer_.size() + bytes.size() > WriteBufferSize) {
+    // The buffer grows as it is filled: most appends are a line of a few
+    // dozen bytes, and the limit is there for the longest.
+    if (buffer_.size() + bytes.size() > WholeWriteLimit) {
         Flush();
-        if (bytes.size() >= WriteBufferSize) {
+        if (bytes.size() >= WholeWriteLimit) {
             WriteOut(bytes);
             return;
         }
@@ -97,7 +120,7 @@ void AppendFile::WriteOut(std::string_view bytes) {
     while (!bytes.empty()) {
         std::size_t put = 0;
         try {
-            put = backend::WriteAtEnd(file_, sizeAtOpen_ + written_, bytes);
+            put = backend::WriteAtEnd(file_, keptEnd_ + written_, bytes);
         } catch (const IoError&) {
             Abandon();
             throw;
@@ -137,7 +160,7 @@ std::size_t AppendFile::ReadAt(std::int64_t offset, std::span<char> buf) {
     return done;
 }
 
-void AppendFile::Commit() {
+void AppendFile::Sync() {
     Flush();
     try {
         backend::Sync(file_);
@@ -145,6 +168,31 @@ void AppendFile::Commit() {
         Abandon();
         throw;
     }
+}
+
+void AppendFile::Keep() noexcept {
+    keptEnd_ += written_;
+    written_ = 0;
+}
+
+void AppendFile::CheckStillAtPath() {
+    bool same = false;
+    try {
+        same = backend::StillAtPath(file_, backend::FileIdentity{volume_, fileId_}, path_);
+    } catch (const IoError&) {
+        Abandon();
+        throw;
+    }
+    // What was written went into a file that nobody will find under this
+    // name: the save has to be made again, into the file that is there now.
+    if (!same) {
+        Abandon();
+        throw IoError(io_code::FileNotFound);
+    }
+}
+
+void AppendFile::Close() {
+    Flush();
     try {
         backend::Close(std::exchange(file_, NoFile));
     } catch (const IoError&) {
@@ -152,6 +200,12 @@ void AppendFile::Commit() {
         TruncateBackByPath();
         throw;
     }
+}
+
+void AppendFile::Commit() {
+    Sync();
+    CheckStillAtPath();
+    Close();
 }
 
 void AppendFile::Abandon() noexcept {
@@ -164,8 +218,8 @@ void AppendFile::Abandon() noexcept {
     // Another writer that takes no lock may have appended meanwhile: truncate
     // nothing unless the file grew by exactly what this open wrote.
     try {
-        if (written_ > 0 && backend::Size(file) == sizeAtOpen_ + written_) {
-            TruncateQuietly(file, sizeAtOpen_);
+        if (written_ > 0 && backend::Size(file) == keptEnd_ + written_) {
+            TruncateQuietly(file, keptEnd_);
         }
     } catch (const IoError&) {
     }
@@ -181,8 +235,8 @@ void AppendFile::TruncateBackByPath() noexcept {
         const backend::OpenedFile again = backend::OpenExisting(path_, LockUse::Appending);
         QuietCloser closer(again.file);
         if (again.identity == backend::FileIdentity{volume_, fileId_} &&
-            again.size == sizeAtOpen_ + written_) {
-            TruncateQuietly(again.file, sizeAtOpen_);
+            again.size == keptEnd_ + written_) {
+            TruncateQuietly(again.file, keptEnd_);
         }
     } catch (const IoError&) {
         // Held by someone else, or gone: then it is not ours to truncate.

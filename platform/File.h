@@ -3,6 +3,7 @@
 
 #include "platform/ByteSource.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -13,6 +14,17 @@ namespace woordreeks {
 // The operating system's handle of an open file, whatever its type there.
 using NativeFile = std::intptr_t;
 inline constexpr NativeFile NoFile = -1;
+
+// The longest run of bytes an append hands to the system in one write: a
+// line up to this size reaches the file whole or not at all, so neither a
+// kill nor another writer that takes no lock can leave part of it. Longer
+// lines go out in pieces of this size.
+inline constexpr std::size_t WholeWriteLimit = 4 * 1024 * 1024;
+
+// Whether anything stands at path: a file of any kind, or a link, counted as
+// itself even where it leads nowhere. Never opens it. Throws IoError when the
+// look fails for any other reason than that nothing is there.
+bool NameExists(const std::string& path);
 
 // An existing regular file opened for reading, shared with other readers and
 // kept from writers until it is closed. Never creates a file, and never waits:
@@ -30,21 +42,30 @@ class ReadFile final : public ByteSource {
 
     std::size_t ReadSome(std::span<char> buf) override;
 
+    // Reads bytes that the file held at the open, from offset on, into buf;
+    // returns how many, fewer than asked only where SizeAtOpen ends them.
+    // Where ReadSome goes on reading is undefined afterwards (Rewind).
+    std::size_t ReadAt(std::int64_t offset, std::span<char> buf);
+
     // Moves back to the first byte.
     void Rewind();
 
     // Closes and lets other writers in again; throws IoError if the close fails.
     void Close();
 
+    // The size under the lock taken at the open.
+    std::int64_t SizeAtOpen() const noexcept { return sizeAtOpen_; }
+
   private:
     NativeFile file_ = NoFile;
+    std::int64_t sizeAtOpen_ = 0;
 };
 
 // An existing regular file opened for appending, kept from every other reader
 // and writer that asks for the same until it is closed. What is written is all
-// or nothing: unless Commit succeeds, the file is truncated back to the size it
-// had at the open, as long as it grew by exactly what this open wrote (another
-// program's bytes are never truncated away).
+// or nothing: unless Commit succeeds (or Keep is reached), the file is
+// truncated back to the size it had at the open, as long as it grew by exactly
+// what this open wrote (another program's bytes are never truncated away).
 class AppendFile {
   public:
     // Throws IoError as ReadFile does; 5 also for a file that may not be written.
@@ -53,8 +74,10 @@ class AppendFile {
     AppendFile(const AppendFile&) = delete;
     AppendFile& operator=(const AppendFile&) = delete;
 
-    // Adds bytes at the end of the file. Output is buffered; throws IoError
-    // when writing out the buffer fails, after truncating back.
+    // Adds bytes at the end of the file. Output is buffered up to
+    // WholeWriteLimit, so that everything written between two syncs goes out
+    // in one write when it fits; throws IoError when writing out the buffer
+    // fails, after truncating back.
     void Write(std::string_view bytes);
 
     // Reads bytes that the file held at the open, from offset on, into buf;
@@ -62,11 +85,37 @@ class AppendFile {
     // Throws IoError, after truncating back.
     std::size_t ReadAt(std::int64_t offset, std::span<char> buf);
 
-    // Writes out what is buffered, makes it reach the disk and closes. On any
-    // failure the file is truncated back before the original IoError is thrown.
+    // Writes out what is buffered and makes it reach the disk; the file stays
+    // open and locked. On failure it is truncated back and closed before the
+    // IoError is thrown.
+    void Sync();
+
+    // Keeps what has been written: from here on no failure and no destructor
+    // truncates it, only what is written later.
+    void Keep() noexcept;
+
+    // Throws IoError 2, as for a file that has vanished, when the path no
+    // longer names this file (renamed away, replaced by another or removed
+    // since the open), or the IoError of the look itself; truncates back and
+    // closes first. Where the open's share mode forbids both (Windows),
+    // nothing can have happened and nothing is asked.
+    void CheckStillAtPath();
+
+    // Closes, after Sync. When the close fails, what was written and not
+    // kept is truncated back through the path before the IoError is thrown.
+    void Close();
+
+    // Sync, CheckStillAtPath and Close: on any failure the file is truncated
+    // back before the original IoError is thrown.
     void Commit();
 
     std::int64_t SizeAtOpen() const noexcept { return sizeAtOpen_; }
+
+    // Where this open's writes have brought the end of the file, as far as it
+    // knows: SizeAtOpen and every byte written since, buffered or not.
+    std::int64_t End() const noexcept {
+        return keptEnd_ + written_ + static_cast<std::int64_t>(buffer_.size());
+    }
 
   private:
     // Gives up: truncates back and closes, reporting nothing.
@@ -79,6 +128,9 @@ class AppendFile {
     std::string path_;
     NativeFile file_ = NoFile;
     std::int64_t sizeAtOpen_ = 0;
+    // What a truncation goes back to: the size at the open, or where Keep was.
+    std::int64_t keptEnd_ = 0;
+    // Written out since keptEnd_.
     std::int64_t written_ = 0;
     // Which file this is, so that a truncation through the path can tell it
     // from one put in its place meanwhile.

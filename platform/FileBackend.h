@@ -73,6 +73,17 @@ void Close(NativeFile file);
 // look itself fails.
 bool Exists(const std::string& path);
 
+// Whether anything stands at path, a link counted as itself, whether or not
+// it leads anywhere. Throws IoError when the look fails for any other reason
+// than that nothing is there.
+bool NameTaken(const std::string& path);
+
+// Whether path still names the open file of that identity. False when
+// nothing stands there any more; throws IoError when the look fails. A
+// backend whose open forbids renaming and removing the file while it is
+// open answers true without a look.
+bool StillAtPath(NativeFile file, const FileIdentity& identity, const std::string& path);
+
 // Closes a handle that is being given up, after an earlier failure or after
 // reading only: what the close says would change nothing.
 void CloseQuietly(NativeFile file) noexcept;

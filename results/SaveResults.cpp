@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/SaveResults.h"
 
+#include "core/AnswerFile.h"
 #include "core/TextLines.h"
 #include "platform/ByteSource.h"
 #include "platform/File.h"
+#include "results/SaveRun.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace woordreeks {
 namespace {
@@ -68,16 +72,50 @@ std::string ScoreLines(const ScoreSet& scores) {
     return text;
 }
 
-// Whether the table's bytes from offset on are exactly expected, read a piece
-// at a time.
-class TableComparer {
+// The first size bytes of a source.
+class LeadingBytes final : public ByteSource {
   public:
-    TableComparer(AppendFile& table, std::int64_t offset) : table_(table), offset_(offset) {}
+    LeadingBytes(ByteSource& source, std::int64_t size) : source_(source), left_(size) {}
+
+    std::size_t ReadSome(std::span<char> buf) override {
+        if (left_ <= 0) {
+            return 0;
+        }
+        buf = buf.first(static_cast<std::size_t>(
+            std::min<std::int64_t>(left_, static_cast<std::int64_t>(buf.size()))));
+        const std::size_t got = source_.ReadSome(buf);
+        left_ -= static_cast<std::int64_t>(got);
+        return got;
+    }
+
+  private:
+    ByteSource& source_;
+    std::int64_t left_;
+};
+
+// The results line made of the record's first recordBytes bytes and the
+// score fields, handed to put a piece at a time; the record is read from its
+// first byte and rewound afterwards.
+template <typename Put>
+void PutResultsLine(ReadFile& record, std::int64_t recordBytes, std::string_view scoreFields,
+                    Put&& put) {
+    record.Rewind();
+    LeadingBytes leading(record, recordBytes);
+    CopyParticipantLines(leading, put);
+    put(scoreFields);
+    record.Rewind();
+}
+
+// Whether a file's bytes from offset on are exactly those handed to it, read
+// a piece at a time.
+class FileComparer {
+  public:
+    FileComparer(AppendFile& file, std::int64_t offset) : file_(file), offset_(offset) {}
 
     void operator()(std::string_view expected) {
         while (same_ && !expected.empty()) {
             const std::size_t want = std::min(expected.size(), sizeof(piece_));
-            const std::size_t got = table_.ReadAt(offset_, {piece_, want});
+            const std::size_t got = file_.ReadAt(offset_, {piece_, want});
             same_ = got == want && expected.substr(0, want) == std::string_view(piece_, want);
             offset_ += static_cast<std::int64_t>(want);
             expected.remove_prefix(want);
@@ -87,68 +125,199 @@ class TableComparer {
     bool Same() const { return same_; }
 
   private:
-    AppendFile& table_;
+    AppendFile& file_;
     std::int64_t offset_;
     bool same_ = true;
     char piece_[16 * 1024];
 };
 
-// Whether the table's last line is exactly the line this save would append:
-// the participant's fields and then scoreFields, standing at the start of the
-// table or right after an LF. Reads no more of the table than that line, and
-// reads the record only when the table ends with these very scores.
-bool TableEndsWithLine(AppendFile& table, ReadFile& record, std::string_view scoreFields) {
-    const std::int64_t tableSize = table.SizeAtOpen();
-    const auto scoresSize = static_cast<std::int64_t>(scoreFields.size());
-    if (tableSize < scoresSize) {
-        return false;
-    }
-    TableComparer scoresAtEnd(table, tableSize - scoresSize);
-    scoresAtEnd(scoreFields);
-    if (!scoresAtEnd.Same()) {
-        return false;
-    }
+// One line a save may append, as the pieces that line(put) hands to put.
+template <typename Line>
+std::int64_t SizeOf(Line&& line) {
+    std::int64_t size = 0;
+    line([&](std::string_view piece) { size += static_cast<std::int64_t>(piece.size()); });
+    return size;
+}
 
-    std::int64_t lineSize = scoresSize;
-    CopyParticipantLines(record, [&](std::string_view fields) {
-        lineSize += static_cast<std::int64_t>(fields.size());
-    });
-    record.Rewind();
-    if (tableSize < lineSize) {
+template <typename Line>
+bool BytesAre(AppendFile& file, std::int64_t offset, Line&& line) {
+    FileComparer same(file, offset);
+    line([&](std::string_view piece) { same(piece); });
+    return same.Same();
+}
+
+// Whether the file's last line is exactly line, ending in lastBytes: the
+// whole of the line, standing at the start of the file or right after an
+// LF. Reads the rest of the line only when the file ends with lastBytes.
+template <typename Line>
+bool LastLineIs(AppendFile& file, std::string_view lastBytes, Line&& line) {
+    const std::int64_t fileSize = file.SizeAtOpen();
+    const auto lastSize = static_cast<std::int64_t>(lastBytes.size());
+    if (fileSize < lastSize) {
         return false;
     }
-    const std::int64_t lineStart = tableSize - lineSize;
+    FileComparer tail(file, fileSize - lastSize);
+    tail(lastBytes);
+    if (!tail.Same()) {
+        return false;
+    }
+    const std::int64_t lineSize = SizeOf(line);
+    if (fileSize < lineSize) {
+        return false;
+    }
+    const std::int64_t lineStart = fileSize - lineSize;
     if (lineStart > 0) {
         char before = 0;
-        if (table.ReadAt(lineStart - 1, {&before, 1}) != 1 || before != '\n') {
+        if (file.ReadAt(lineStart - 1, {&before, 1}) != 1 || before != '\n') {
             return false;
         }
     }
-    TableComparer line(table, lineStart);
-    CopyParticipantLines(record, [&](std::string_view fields) { line(fields); });
+    return BytesAre(file, lineStart, line);
+}
+
+// Whether this run appended line to the file in an earlier press and the
+// file still ends with it, where it was put.
+template <typename Line>
+bool StillEndsWithOwnLine(const std::optional<SaveRun::Line>& written, AppendFile& file,
+                          Line&& line) {
+    if (!written || written->end != file.SizeAtOpen()) {
+        return false;
+    }
+    const std::int64_t start = written->end - written->size;
+    return SizeOf(line) == written->size && BytesAre(file, start, line);
+}
+
+// The record's lines as CopyParticipantLines splits them, each on its own.
+std::vector<std::string> RecordLines(ByteSource& record) {
+    std::vector<std::string> lines;
+    BufferedReader bytes(record);
+    LineSplitter splitter(CtrlZRule::EndsFile);
+    std::string line;
+    bool inLine = false;
+    for (std::string_view run; !(run = bytes.Available()).empty();) {
+        const std::size_t used = splitter.Split(
+            run,
+            [&](char byte) {
+                line += byte;
+                return true;
+            },
+            [] { return true; },
+            [&] {
+                lines.push_back(std::move(line));
+                line.clear();
+                return true;
+            });
+        bytes.Skip(used);
+        if (splitter.EndOfFile()) {
+            return lines;
+        }
+        inLine = splitter.InLine();
+    }
+    if (inLine) {
+        lines.push_back(std::move(line));  // the last line had no LF
+    }
+    return lines;
+}
+
+// The line antwoord.txt gets for the record's first recordBytes bytes.
+std::string AnswerLineOf(ReadFile& record, std::int64_t recordBytes, const SheetWords& words,
+                         const ScoreSet& scores) {
     record.Rewind();
-    return line.Same();
+    LeadingBytes leading(record, recordBytes);
+    const std::vector<std::string> lines = RecordLines(leading);
+    record.Rewind();
+    return AnswerFileLine(lines, words.key, words.typed, scores);
+}
+
+// Whether the record ends with exactly these score lines.
+bool RecordEndsWith(ReadFile& record, std::string_view scoreLines) {
+    const auto size = static_cast<std::int64_t>(scoreLines.size());
+    if (record.SizeAtOpen() < size) {
+        return false;
+    }
+    std::string end(scoreLines.size(), '\0');
+    return record.ReadAt(record.SizeAtOpen() - size, end) == end.size() && end == scoreLines;
 }
 
 }  // namespace
 
-void SaveResults(const ScoreSet& scores, const SheetFiles& files) {
+void SaveResults(const ScoreSet& scores, const SheetWords& words, SaveRun& run,
+                 const SheetFiles& files) {
     const std::string scoreFields = ScoreFields(scores);
+    const std::string scoreLines = ScoreLines(scores);
 
+    // The typed words are kept only where the lab has put the file; one
+    // that is there but unusable fails the save before the results.
+    std::optional<AppendFile> answers;
+    if (NameExists(files.answerFile)) {
+        answers.emplace(files.answerFile);
+    }
     AppendFile table(files.resultsTable);
     ReadFile record(files.participantRecord);
-    // A save that completed the results line and then failed, or was cut off
-    // by a crash, must not leave the line twice; any other table gets it.
-    if (!TableEndsWithLine(table, record, scoreFields)) {
-        CopyParticipantLines(record, [&](std::string_view fields) { table.Write(fields); });
-        table.Write(scoreFields);
+    const std::int64_t recordSize = record.SizeAtOpen();
+    const auto scoreLinesSize = static_cast<std::int64_t>(scoreLines.size());
+    const auto resultsLine = [&](auto&& put) {
+        PutResultsLine(record, recordSize, scoreFields, put);
+    };
+    const std::string answerLine =
+        answers ? AnswerLineOf(record, recordSize, words, scores) : std::string();
+    const auto wholeAnswerLine = [&](auto&& put) { put(std::string_view(answerLine)); };
+
+    // A save that finished in an earlier run whose program stopped before
+    // it could end: every file holds all this save writes. Nothing else
+    // looks like it but the previous participant's record, with the same
+    // scores, left in place.
+    const bool complete =
+        RecordEndsWith(record, scoreLines) &&
+        LastLineIs(table, scoreFields,
+                   [&](auto&& put) {
+                       PutResultsLine(record, recordSize - scoreLinesSize, scoreFields, put);
+                   }) &&
+        (!answers || [&] {
+            const std::string earlier =
+                AnswerLineOf(record, recordSize - scoreLinesSize, words, scores);
+            return LastLineIs(*answers, earlier,
+                              [&](auto&& put) { put(std::string_view(earlier)); });
+        }());
+
+    // Only this run's own line is left out; a line that merely looks the
+    // same (the previous participant's, with equal record and scores) is
+    // another sheet's.
+    if (answers) {
+        if (!complete && !StillEndsWithOwnLine(run.answerLine, *answers, wholeAnswerLine)) {
+            const std::int64_t start = answers->End();
+            answers->Write(answerLine);
+            run.answerLine = SaveRun::Line{answers->End(), answers->End() - start};
+        }
+        answers->Sync();
+        answers->Keep();
     }
-    table.Commit();
+    if (!complete && !StillEndsWithOwnLine(run.resultsLine, table, resultsLine)) {
+        const std::int64_t start = table.End();
+        resultsLine([&](std::string_view piece) { table.Write(piece); });
+        run.resultsLine = SaveRun::Line{table.End(), table.End() - start};
+    }
+    table.Sync();
+    table.Keep();
     record.Close();
 
+    // The table stays locked until the record has its scores, so that no
+    // other save can put its line between the two.
     AppendFile recordAppend(files.participantRecord);
-    recordAppend.Write(ScoreLines(scores));
-    recordAppend.Commit();
+    if (!complete) {
+        recordAppend.Write(scoreLines);
+    }
+    recordAppend.Sync();
+    if (answers) {
+        answers->CheckStillAtPath();
+    }
+    table.CheckStillAtPath();
+    recordAppend.CheckStillAtPath();
+    recordAppend.Close();
+    table.Close();
+    if (answers) {
+        answers->Close();
+    }
 }
 
 }  // namespace woordreeks

@@ -1,23 +1,52 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/Answers.h"
 #include "core/Scoring.h"
 #include "core/SheetFiles.h"
+#include "core/Word10.h"
+#include "results/SaveRun.h"
 
 namespace woordreeks {
+
+// What antwoord.txt keeps of a sheet besides the record and the scores.
+struct SheetWords {
+    const WordGrid& key;      // as read from the answer key
+    const Windows1252BoxTexts& typed;  // the box texts in Windows-1252, before cutting
+};
 
 // Appends the results line (the participant record file's lines, then the six
 // scores, each followed by a comma, then CR LF) to the results table, then the
 // six scores as lines of their own to the participant record file.
 //
-// The results line is skipped when the table already ends with exactly that
-// line: a save that got as far as the table before it failed or was cut off,
-// in this run or an earlier one, is then completed rather than repeated.
+// The results line is left out when an earlier press of this run (run)
+// appended it and the table still ends with it there: a press after a
+// failure completes the save rather than repeating it. A line from an earlier
+// run is written again, as a new sheet's would be, with one exception: when
+// both files already hold all this save writes (the record ends with exactly
+// these six score lines and the table's last line is the one the record's
+// other lines and these scores make), a save of an earlier run finished and
+// its program stopped before it could end; then nothing is written, and the
+// save succeeds once both files are on the disk.
 //
-// Each append is all or nothing and reaches the disk before its file is
-// closed. Throws the IoError of the first failing operation. Every file it
-// opened is closed by then, and the append that failed is cut back to its old
-// size; a results line completed before a later failure stays in the table.
-void SaveResults(const ScoreSet& scores, const SheetFiles& files = {});
+// Where the file of typed words (files.answerFile) exists, its line
+// (AnswerFileLine of the record's lines, words and scores) is appended first,
+// by the same rules: left out when this run appended it and the file still
+// ends with it, and counted into "both files already hold all this save
+// writes" (then all three must). It is opened before the table, so that one
+// that is no usable file (a folder, a FIFO, a link to nothing, read-only,
+// held by another program) fails the save as the table would, before either
+// result file is touched. Where it does not exist, the save is as without it.
+//
+// Each append is all or nothing and reaches the disk before success; each
+// line goes out in one write up to WholeWriteLimit. The table stays locked
+// until the record has its scores. Before success both files are checked to
+// be still the files at their names; one renamed away or replaced meanwhile
+// fails with IoError 2, as a missing file does. Throws the IoError of the
+// first failing operation. Every file it opened is closed by then, and the
+// append that failed is truncated back to its old size; a results line
+// completed before a later failure stays in the table.
+void SaveResults(const ScoreSet& scores, const SheetWords& words, SaveRun& run,
+                 const SheetFiles& files = {});
 
 }  // namespace woordreeks

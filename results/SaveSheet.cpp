@@ -9,7 +9,7 @@
 
 namespace woordreeks {
 
-void SaveSheet(const Utf16BoxTexts& texts, const SheetFiles& files) {
+void SaveSheet(const Utf16BoxTexts& texts, SaveRun& run, const SheetFiles& files) {
     Windows1252BoxTexts bytes;
     for (std::size_t n = 0; n < texts.size(); ++n) {
         bytes[n] = ToWindows1252(texts[n]);
@@ -17,7 +17,7 @@ void SaveSheet(const Utf16BoxTexts& texts, const SheetFiles& files) {
     WordGrid answerGrid = FillAnswerGrid(bytes);
     WordGrid keyGrid = LoadAnswerKey(files.answerKey);
     ScoreSet scores = ComputeScores(answerGrid, keyGrid);
-    SaveResults(scores, files);
+    SaveResults(scores, {keyGrid, bytes}, run, files);
 }
 
 }  // namespace woordreeks

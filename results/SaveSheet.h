@@ -3,6 +3,7 @@
 
 #include "core/SheetFiles.h"
 #include "core/TestLayout.h"
+#include "results/SaveRun.h"
 
 #include <array>
 #include <string>
@@ -14,10 +15,11 @@ namespace woordreeks {
 using Utf16BoxTexts = std::array<std::u16string, BoxTotal>;
 
 // The whole save: the texts turned into Windows-1252 and then into answers,
-// the key from the answer-key file, the scores, then both result files.
-// Returns once both result files are written and closed; throws the IoError
+// the key from the answer-key file, the scores, then the result files.
+// Returns once every result file is written and closed; throws the IoError
 // of the first failing file operation. No result file is opened before the
-// key has been read and closed.
-void SaveSheet(const Utf16BoxTexts& texts, const SheetFiles& files);
+// key has been read and closed. run holds what earlier saves of this run
+// appended (SaveResults).
+void SaveSheet(const Utf16BoxTexts& texts, SaveRun& run, const SheetFiles& files);
 
 }  // namespace woordreeks

@@ -79,7 +79,7 @@ void Program::BuildAnswerSheet() {
 }
 
 void Program::SaveAndEnd() {
-    SaveSheet(answerSheet_->BoxTexts(), files_);
+    SaveSheet(answerSheet_->BoxTexts(), saveRun_, files_);
     Q_EMIT EndRequested();
     // Gone at once, not only when the event loop has ended.
     answerSheet_->hide();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/SheetFiles.h"
+#include "results/SaveRun.h"
 
 #include <QObject>
 
@@ -63,6 +64,9 @@ class Program : public QObject {
     void DestroyWindows();
 
     SheetFiles files_;
+    // What this run's saves appended, so that a press after a failure
+    // completes the save instead of repeating it.
+    SaveRun saveRun_;
     std::unique_ptr<InstructionsWindow> instructions_;
     std::unique_ptr<AnswerSheetWindow> answerSheet_;
 };

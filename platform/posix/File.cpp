@@ -158,4 +158,29 @@ bool Exists(const std::string& path) {
     return sys::calls.stat(path.c_str(), &st) == 0;
 }
 
+bool NameTaken(const std::string& path) {
+    struct stat st {};
+    if (Retrying([&] { return sys::calls.lstat(path.c_str(), &st); }) == 0) {
+        return true;
+    }
+    if (errno == ENOENT) {
+        return false;
+    }
+    throw ErrorFromErrno(errno);
+}
+
+// Nothing keeps another program from renaming a file over ours, or ours
+// away, while it is open and locked: only the name tells.
+bool StillAtPath(NativeFile, const FileIdentity& identity, const std::string& path) {
+    struct stat st {};
+    if (Retrying([&] { return sys::calls.stat(path.c_str(), &st); }) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return false;
+        }
+        throw ErrorFromErrno(errno);
+    }
+    return FileIdentity{static_cast<std::uint64_t>(st.st_dev),
+                        static_cast<std::uint64_t>(st.st_ino)} == identity;
+}
+
 }  // namespace woordreeks::backend

@@ -51,6 +51,7 @@ const Calls real{
     .lock = RealLock,
     .queryLock = RealQueryLock,
     .stat = ::stat,
+    .lstat = ::lstat,
     .access = ::access,
 };
 

@@ -26,6 +26,7 @@ struct Calls {
     // *type becomes F_UNLCK when none would.
     int (*queryLock)(int fd, short* type);
     int (*stat)(const char* path, struct stat* st);
+    int (*lstat)(const char* path, struct stat* st);
     int (*access)(const char* path, int mode);
 };
 

@@ -156,4 +156,23 @@ bool Exists(const std::string& path) {
     return calls.getFileAttributes(win32::Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// GetFileAttributesW looks at a symbolic link itself, not where it leads.
+bool NameTaken(const std::string& path) {
+    if (calls.getFileAttributes(win32::Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES) {
+        return true;
+    }
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) {
+        return false;
+    }
+    throw LastError();
+}
+
+// The program's share mode leaves out FILE_SHARE_DELETE, so while the file
+// is open no other program can rename it, rename another over it or remove
+// it: the name cannot have moved.
+bool StillAtPath(NativeFile, const FileIdentity&, const std::string&) {
+    return true;
+}
+
 }  // namespace woordreeks::backend

@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
         return written ? 0 : 2;
     }
     try {
-        SaveSheet(testing::Typed(testing::PerfectSheet()), files);
+        SaveRun run;
+        SaveSheet(testing::Typed(testing::PerfectSheet()), run, files);
     } catch (const IoError& error) {
         std::printf("%s\n", error.what());
         return 1;

@@ -182,7 +182,7 @@ TEST(FileTest, ReadRewindAndCloseFailuresAreReported) {
 TEST(FileTest, AnAppendIsAllOrNothing) {
     TempDir dir;
     const std::string before = "12,13,\r\n";
-    const std::string big(200 * 1024, 'b');  // forces writes before Commit
+    const std::string big(WholeWriteLimit, 'b');  // goes out before Commit
     struct Row {
         const char* name;
         SysFault::Rule rule;

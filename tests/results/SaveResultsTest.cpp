@@ -19,6 +19,10 @@ const std::string ExampleLines = "52\r\n47\r\n38\r\n14\r\n12\r\n12\r\n";
 struct Files {
     TempDir dir;
     SheetFiles paths = SheetFiles::In(dir.path());
+    SaveRun run;
+    // No antwoord.txt in the folder: the words are never asked for.
+    WordGrid key;
+    Windows1252BoxTexts typed;
 
     Files(const std::string& table, const std::string& record) {
         dir.Write("ketres.txt", table);
@@ -56,7 +60,7 @@ TEST(SaveResultsTest, ParticipantLinesBecomeFieldsOfTheResultsLine) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Files files("", row.record);
-        SaveResults(Example, files.paths);
+        SaveResults(Example, {files.key, files.typed}, files.run, files.paths);
         EXPECT_EQ(files.Table(), row.fields + ExampleFields);
         EXPECT_EQ(files.Record(), row.record + ExampleLines);
     }
@@ -64,7 +68,7 @@ TEST(SaveResultsTest, ParticipantLinesBecomeFieldsOfTheResultsLine) {
 
 TEST(SaveResultsTest, TheExampleLinesByteForByte) {
     Files files("", "");
-    SaveResults(Example, files.paths);
+    SaveResults(Example, {files.key, files.typed}, files.run, files.paths);
     EXPECT_EQ(files.Table().size(), 20u);
     EXPECT_EQ(files.Record().size(), 24u);
 }
@@ -82,14 +86,14 @@ TEST(SaveResultsTest, TheResultsTableKeepsEveryByteItHad) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Files files(row.table, "P017\r\n");
-        SaveResults(Example, files.paths);
+        SaveResults(Example, {files.key, files.typed}, files.run, files.paths);
         EXPECT_EQ(files.Table(), row.table + "P017," + ExampleFields);
     }
 }
 
 TEST(SaveResultsTest, ScoresAreWrittenInPlainDecimal) {
     Files files("", "");
-    SaveResults(ScoreSet{0, 60, 7, 0, 20, -3}, files.paths);
+    SaveResults(ScoreSet{0, 60, 7, 0, 20, -3}, {files.key, files.typed}, files.run, files.paths);
     EXPECT_EQ(files.Table(), "0,60,7,0,20,-3,\r\n");
     EXPECT_EQ(files.Record(), "0\r\n60\r\n7\r\n0\r\n20\r\n-3\r\n");
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/AnswerFile.h"
 #include "results/SaveSheet.h"
 #include "support/SheetData.h"
 #include "support/TempDir.h"
@@ -12,6 +13,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace woordreeks::testing {
 
@@ -40,6 +42,22 @@ inline const std::string GapLine = "P017,23," + GapFields;
 
 inline const std::string OldTable = "P001,1,2,3,4,5,6,\r\n";
 inline const std::string OldRecord = "P017\r\n23\r\n";
+inline const std::string OldAnswers = "P001,kept\r\n";
+
+// The line antwoord.txt gets for a sheet typed as these bytes after the
+// record's lines, OldRecord's unless given (AnswerFileLine, whose own bytes
+// core's tests check).
+inline std::string AnswerLine(const Windows1252BoxTexts& typed, const ScoreSet& scores,
+                              const std::vector<std::string>& record = {"P017", "23"}) {
+    return AnswerFileLine(record, KeyGridOfWords(), typed, scores);
+}
+inline const std::string PerfectAnswers =
+    AnswerLine(LowerCase(PerfectSheet()), ScoreSet{60, 60, 60, 20, 20, 20});
+inline const std::string GapAnswers = [] {
+    Windows1252BoxTexts typed = LowerCase(PerfectSheet());
+    typed[BoxIndex(1, 1)].clear();
+    return AnswerLine(typed, ScoreSet{59, 59, 57, 17, 20, 20});
+}();
 
 // A state of the files before a press, made by before, and the results
 // table that the press must leave after OldTable.
@@ -68,13 +86,15 @@ class SaveSheetTest : public ::testing::Test {
         dir.Write("corword.txt", KeyFileBytes());
         dir.Write("ketres.txt", OldTable);
         dir.Write("vketres.txt", OldRecord);
+        std::filesystem::remove_all(dir.File("antwoord.txt"));
         saves = 0;
+        run = SaveRun{};
     }
 
     // One press of the save button, which the program follows with its end
     // only when the save returns; counted in saves.
     void Press(const Utf16BoxTexts& texts = TypedPerfectSheet()) {
-        SaveSheet(texts, SheetFiles::In(dir.path()));
+        SaveSheet(texts, run, SheetFiles::In(dir.path()));
         ++saves;
     }
 
@@ -91,9 +111,14 @@ class SaveSheetTest : public ::testing::Test {
 
     void Remove(const char* name) { std::filesystem::remove(dir.File(name)); }
 
+    // Puts antwoord.txt in place, holding OldAnswers: the typed words are kept.
+    void AddAnswerFile() { dir.Write("antwoord.txt", OldAnswers); }
+
     TempDir dir;
     // Presses whose save returned.
     int saves = 0;
+    // One run of the program: every press of a test until the next SetUp.
+    SaveRun run;
 };
 
 }  // namespace woordreeks::testing

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,15 +106,16 @@ class WorkingDirectory {
 
 TEST_F(SaveSheetTest, ByDefaultTheFilesAreThoseOfTheWorkingDirectory) {
     WorkingDirectory here(dir.path());
-    EXPECT_NO_THROW(SaveSheet(TypedPerfectSheet(), SheetFiles{}));
+    EXPECT_NO_THROW(SaveSheet(TypedPerfectSheet(), run, SheetFiles{}));
     ExpectSavedOnce();
 }
 
 // Whatever happened to the files before, in this run or an earlier one, a
 // successful press leaves this press's line last in the table and its six
-// scores last in the participant record file, and writes a results line only
-// where the table does not already end with it. The state that only a crash
-// makes is in the POSIX table of the same name.
+// scores last in the participant record file. It leaves out only a line that
+// an earlier press of this run wrote and that still ends the table, or all of
+// a save that both files already hold. The states that only a crash makes are
+// in the POSIX table of the same name.
 TEST_F(SaveSheetTest, ASuccessfulPressEndsBothFilesWithItsOwnLines) {
     const std::string unended = PerfectLine.substr(0, PerfectLine.size() - 2);
     auto failAtTheRecord = [this](const Utf16BoxTexts& texts) {
@@ -121,8 +124,16 @@ TEST_F(SaveSheetTest, ASuccessfulPressEndsBothFilesWithItsOwnLines) {
     };
     const GuardRow rows[] = {
         {"a fresh table", [] {}, PerfectLine},
-        {"the table ends with this line, as a save cut off at the record leaves it",
-         [&] { dir.Write("ketres.txt", OldTable + PerfectLine); }, PerfectLine},
+        // The table cannot tell this from a save of an earlier run cut off at
+        // the record: a visible second line rather than a lost one.
+        {"a retest: the previous participant had the same record and scores",
+         [&] { dir.Write("ketres.txt", OldTable + PerfectLine); }, PerfectLine + PerfectLine},
+        {"both files hold this save, as a run that stopped after it leaves them",
+         [&] {
+             dir.Write("ketres.txt", OldTable + PerfectLine);
+             dir.Write("vketres.txt", OldRecord + PerfectLines);
+         },
+         PerfectLine},
         {"the table ends with these scores for another participant",
          [&] { dir.Write("ketres.txt", OldTable + "P018,23," + PerfectFields); },
          "P018,23," + PerfectFields + PerfectLine},
@@ -148,22 +159,123 @@ TEST_F(SaveSheetTest, ASuccessfulPressEndsBothFilesWithItsOwnLines) {
              failAtTheRecord(TypedGapSheet());
          },
          PerfectLine + GapLine + PerfectLine},
-        {"a failed close whose cut-back failed too",
+        {"a failed flush of the table whose truncation failed too",
          [&] {
-             SysFault fault({Call::Close, native::DeviceError, "ketres.txt"},
+             SysFault fault({Call::Fsync, native::DeviceError, "ketres.txt"},
                             {Call::Ftruncate, native::DeviceError, "", 0, true});
              EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 1117));
-             EXPECT_EQ(dir.Read("ketres.txt"), OldTable + PerfectLine) << "the cut-back was made";
+             EXPECT_EQ(dir.Read("ketres.txt"), OldTable + PerfectLine) << "the truncation was made";
+         },
+         PerfectLine},
+        {"a failed flush of the record whose truncation failed too",
+         [&] {
+             SysFault fault({Call::Fsync, native::DeviceError, "vketres.txt"},
+                            {Call::Ftruncate, native::DeviceError, "", 0, true});
+             EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 1117));
+             EXPECT_EQ(dir.Read("vketres.txt"), OldRecord + PerfectLines)
+                 << "the truncation was made";
+         },
+         PerfectLine},
+        {"a failed close of the table, after the record has its scores",
+         [&] {
+             SysFault fault({Call::Close, native::DeviceError, "ketres.txt"});
+             EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 1117));
          },
          PerfectLine},
     };
     ExpectEachPressEndsBothFiles(rows);
+}
 
-    SCOPED_TRACE("a table that is this one line and nothing else");
-    SetUp();
-    dir.Write("ketres.txt", PerfectLine);
-    EXPECT_NO_THROW(Press());
-    EXPECT_EQ(dir.Read("ketres.txt"), PerfectLine);
+// The one state recognised across runs: both files hold all that this save
+// writes. Anything short of it gets a line of its own.
+TEST_F(SaveSheetTest, ASaveBothFilesAlreadyHoldIsNotWrittenAgain) {
+    struct Row {
+        const char* name;
+        std::string table;   // before the press
+        std::string record;  // before the press
+        std::string added;   // what the press must add to the table
+    };
+    const Row rows[] = {
+        {"the table is this one line and nothing else", PerfectLine, OldRecord + PerfectLines, ""},
+        {"after earlier lines", OldTable + PerfectLine, OldRecord + PerfectLines, ""},
+        {"a record whose last line had no line break", OldTable + PerfectLine,
+         "P017\r\n23" + PerfectLines, ""},
+        {"a record that ends its lines with a Ctrl-Z", OldTable + "P017," + PerfectFields,
+         "P017\r\n\x1A"
+         "old\r\n" +
+             PerfectLines,
+         ""},
+        {"a record that held no line", OldTable + PerfectFields, PerfectLines, ""},
+        {"the record ends with other scores", OldTable + "P017,23," + GapFields,
+         OldRecord + GapLines, "P017,23,59,59,57,17,20,20," + PerfectFields},
+        {"the table's last line ends with the line but is longer", OldTable + "X" + PerfectLine,
+         OldRecord + PerfectLines, "P017,23,60,60,60,20,20,20," + PerfectFields},
+        {"the table's last line is the record's line without its scores",
+         OldTable + "P017,23," + PerfectFields, OldRecord + PerfectLines + PerfectLines,
+         "P017,23,60,60,60,20,20,20,60,60,60,20,20,20," + PerfectFields},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        dir.Write("ketres.txt", row.table);
+        dir.Write("vketres.txt", row.record);
+        EXPECT_NO_THROW(Press());
+        EXPECT_EQ(dir.Read("ketres.txt"), row.table + row.added);
+        EXPECT_EQ(dir.Read("vketres.txt"), row.record + (row.added.empty() ? "" : PerfectLines));
+    }
+}
+
+// Each results line up to the limit goes to the table in one write, so that
+// neither a kill nor a writer that takes no lock can leave part of it; a
+// longer one goes in pieces and is still taken back whole when one fails.
+TEST_F(SaveSheetTest, AResultsLineWithinTheLimitIsOneWrite) {
+    struct Row {
+        const char* name;
+        std::size_t lineSize;
+        bool secondWrite;
+    };
+    const Row rows[] = {
+        {"a short line", PerfectLine.size(), false},
+        {"a line of exactly the limit", WholeWriteLimit, false},
+        {"a line one byte longer", WholeWriteLimit + 1, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        // One record line: its text, its comma, then the score fields.
+        const std::size_t textSize = row.lineSize - 1 - PerfectFields.size();
+        const std::string record(textSize, 'r');
+        dir.Write("vketres.txt", record);
+        {
+            SysFault fault({Call::Write, native::DiskFull, "ketres.txt", 1});
+            if (row.secondWrite) {
+                EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 112));
+            } else {
+                EXPECT_NO_THROW(Press());
+            }
+            EXPECT_EQ(fault.Failures(), row.secondWrite ? 1 : 0);
+        }
+        if (row.secondWrite) {
+            EXPECT_EQ(dir.Read("ketres.txt"), OldTable);
+            EXPECT_NO_THROW(Press());
+        }
+        EXPECT_EQ(dir.Read("ketres.txt"), OldTable + record + "," + PerfectFields);
+        EXPECT_EQ(dir.Read("vketres.txt"), record + PerfectLines);
+    }
+}
+
+// Two faults in a row at the record leave its scores there; a press with
+// other answers then copies them into its own line, as the README says.
+TEST_F(SaveSheetTest, ScoresLeftInTheRecordByTwoFaultsGoIntoTheNextLine) {
+    {
+        SysFault fault({Call::Fsync, native::DeviceError, "vketres.txt"},
+                       {Call::Ftruncate, native::DeviceError, "", 0, true});
+        EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 1117));
+    }
+    EXPECT_NO_THROW(Press(TypedGapSheet()));
+    EXPECT_EQ(dir.Read("ketres.txt"),
+              OldTable + PerfectLine + "P017,23,60,60,60,20,20,20," + GapFields);
+    EXPECT_EQ(dir.Read("vketres.txt"), OldRecord + PerfectLines + GapLines);
 }
 
 TEST_F(SaveSheetTest, AFailureInAnyStepLeavesWholeLinesAndARetrySavesOnce) {
@@ -171,7 +283,8 @@ TEST_F(SaveSheetTest, AFailureInAnyStepLeavesWholeLinesAndARetrySavesOnce) {
         const char* name;
         SysFault::Rule rule;
         int code;
-        bool tableLineDone;  // the results line is complete after the failure
+        bool tableLineDone;       // the results line is complete after the failure
+        bool scoresDone = false;  // and the record has its scores
     };
     const Row rows[] = {
         {"answer key read", {Call::Read, native::DeviceError, "corword.txt"}, 1117, false},
@@ -184,7 +297,8 @@ TEST_F(SaveSheetTest, AFailureInAnyStepLeavesWholeLinesAndARetrySavesOnce) {
         {"participant record read", {Call::Read, native::DeviceError, "vketres.txt"}, 1117, false},
         {"results table write", {Call::Write, native::DiskFull, "ketres.txt"}, 112, false},
         {"results table flush", {Call::Fsync, native::DeviceError, "ketres.txt"}, 1117, false},
-        {"results table close", {Call::Close, native::DeviceError, "ketres.txt"}, 1117, false},
+        // The table is closed last, after both files are on the disk.
+        {"results table close", {Call::Close, native::DeviceError, "ketres.txt"}, 1117, true, true},
         {"participant record close after reading",
          {Call::Close, native::DeviceError, "vketres.txt"},
          1117,
@@ -210,10 +324,119 @@ TEST_F(SaveSheetTest, AFailureInAnyStepLeavesWholeLinesAndARetrySavesOnce) {
         }
         std::string table = OldTable + (row.tableLineDone ? "P017,23," + PerfectFields : "");
         EXPECT_EQ(dir.Read("ketres.txt"), table);
-        EXPECT_EQ(dir.Read("vketres.txt"), OldRecord);
+        EXPECT_EQ(dir.Read("vketres.txt"), OldRecord + (row.scoresDone ? PerfectLines : ""));
         // Every file was let go, and the same sheet is not written twice.
         EXPECT_NO_THROW(Press());
         ExpectSavedOnce();
+    }
+}
+
+TEST_F(SaveSheetTest, WithAnAnswerFileAFailureInAnyStepLeavesWholeLinesAndARetrySavesOnce) {
+    struct Row {
+        const char* name;
+        SysFault::Rule rule;
+        int code;
+        // Which lines are complete after the failure.
+        bool answersDone;
+        bool tableDone;
+        bool scoresDone;
+    };
+    const Row rows[] = {
+        {"antwoord.txt open refused",
+         {Call::Open, native::AccessDenied, "antwoord.txt"},
+         5,
+         false,
+         false,
+         false},
+        {"antwoord.txt write",
+         {Call::Write, native::DiskFull, "antwoord.txt"},
+         112,
+         false,
+         false,
+         false},
+        {"antwoord.txt flush",
+         {Call::Fsync, native::DeviceError, "antwoord.txt"},
+         1117,
+         false,
+         false,
+         false},
+        {"results table open refused",
+         {Call::Open, native::AccessDenied, "ketres.txt"},
+         5,
+         false,
+         false,
+         false},
+        {"participant record read",
+         {Call::Read, native::DeviceError, "vketres.txt"},
+         1117,
+         false,
+         false,
+         false},
+        {"results table write",
+         {Call::Write, native::DiskFull, "ketres.txt"},
+         112,
+         true,
+         false,
+         false},
+        {"results table flush",
+         {Call::Fsync, native::DeviceError, "ketres.txt"},
+         1117,
+         true,
+         false,
+         false},
+        {"participant record close after reading",
+         {Call::Close, native::DeviceError, "vketres.txt"},
+         1117,
+         true,
+         true,
+         false},
+        {"participant record write",
+         {Call::Write, native::DiskFull, "vketres.txt"},
+         112,
+         true,
+         true,
+         false},
+        {"participant record flush",
+         {Call::Fsync, native::DeviceError, "vketres.txt"},
+         1117,
+         true,
+         true,
+         false},
+        {"participant record close after appending",
+         {Call::Close, native::DeviceError, "vketres.txt", 1},
+         1117,
+         true,
+         true,
+         false},
+        // Both are closed last, once every file is on the disk.
+        {"results table close",
+         {Call::Close, native::DeviceError, "ketres.txt"},
+         1117,
+         true,
+         true,
+         true},
+        {"antwoord.txt close",
+         {Call::Close, native::DeviceError, "antwoord.txt"},
+         1117,
+         true,
+         true,
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        AddAnswerFile();
+        {
+            SysFault fault(row.rule);
+            EXPECT_TRUE(ThrowsIoError([&] { Press(); }, row.code));
+            EXPECT_EQ(fault.Failures(), 1);
+        }
+        EXPECT_EQ(dir.Read("antwoord.txt"), OldAnswers + (row.answersDone ? PerfectAnswers : ""));
+        EXPECT_EQ(dir.Read("ketres.txt"), OldTable + (row.tableDone ? PerfectLine : ""));
+        EXPECT_EQ(dir.Read("vketres.txt"), OldRecord + (row.scoresDone ? PerfectLines : ""));
+        EXPECT_NO_THROW(Press());
+        ExpectSavedOnce();
+        EXPECT_EQ(dir.Read("antwoord.txt"), OldAnswers + PerfectAnswers);
     }
 }
 
@@ -257,8 +480,13 @@ TEST_F(SaveSheetTest, AChangedParticipantRecordAfterAFailureGetsALineOfItsOwn) {
 }
 
 TEST_F(SaveSheetTest, AFailedReadBackOfTheTableChangesNothing) {
+    // The table is read back only where this run's own line may end it.
     const std::string table = OldTable + "P017,23," + PerfectFields;
-    dir.Write("ketres.txt", table);
+    {
+        SysFault fault({Call::Open, native::AccessDenied, "vketres.txt", 1});
+        EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 5));
+    }
+    ASSERT_EQ(dir.Read("ketres.txt"), table);
     {
         SysFault fault({Call::Pread, native::DeviceError, "ketres.txt"});
         EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 1117));
@@ -284,14 +512,154 @@ TEST_F(SaveSheetTest, FilesAreOpenedFlushedAndClosedInTheirOrder) {
     FileCallLog log;
     EXPECT_NO_THROW(Press());
     // The key is read and let go before a result file is touched; the results
-    // line is on the disk and its file closed before the participant record
-    // file is opened to be appended to.
+    // line is on the disk before the participant record file is opened to be
+    // appended to, and the table is let go only once the record has its
+    // scores.
     const std::vector<std::string> expected = {
-        "open corword.txt",  "close corword.txt", "open ketres.txt",   "open vketres.txt",
-        "flush ketres.txt",  "close ketres.txt",  "close vketres.txt", "open vketres.txt",
-        "flush vketres.txt", "close vketres.txt",
+        "open corword.txt",  "close corword.txt", "open ketres.txt",  "open vketres.txt",
+        "flush ketres.txt",  "close vketres.txt", "open vketres.txt", "flush vketres.txt",
+        "close vketres.txt", "close ketres.txt",
     };
     EXPECT_EQ(log.Entries(), expected);
+}
+
+TEST_F(SaveSheetTest, WithAnAnswerFileItsLineIsWrittenFirstAndTheRecordLast) {
+    AddAnswerFile();
+    FileCallLog log;
+    EXPECT_NO_THROW(Press());
+    ExpectSavedOnce();
+    const std::string answers = dir.Read("antwoord.txt");
+    EXPECT_EQ(answers, OldAnswers + PerfectAnswers);
+    // The record's lines, the key words as read, the boxes as typed, the scores.
+    EXPECT_EQ(answers.substr(OldAnswers.size(), 24), "P017,23,W01,W02,W03,W04,");
+    EXPECT_NE(answers.find(",W60,w01,w02,w03,,,,w04,w05,"), std::string::npos);
+    EXPECT_TRUE(answers.ends_with(",,60,60,60,20,20,20\r\n"));
+    const std::vector<std::string> expected = {
+        "open corword.txt",   "close corword.txt",  "open antwoord.txt", "open ketres.txt",
+        "open vketres.txt",   "flush antwoord.txt", "flush ketres.txt",  "close vketres.txt",
+        "open vketres.txt",   "flush vketres.txt",  "close vketres.txt", "close ketres.txt",
+        "close antwoord.txt",
+    };
+    EXPECT_EQ(log.Entries(), expected);
+}
+
+// An antwoord.txt that is there but cannot be written to fails the save with
+// the message the results table would give, before either result file is
+// touched. The kinds of file only a POSIX system has are in its own table.
+TEST_F(SaveSheetTest, AnUnusableAnswerFileFailsTheSaveBeforeTheResults) {
+    struct Row {
+        const char* name;
+        std::function<void()> make;
+        SysFault::Rule rule;  // what the system says besides
+        int code;
+    };
+    const SysFault::Rule nothing{Call::Open, native::DeviceError, "no file of this name"};
+    std::optional<AppendFile> holder;
+    const Row rows[] = {
+        {"a folder", [&] { std::filesystem::create_directory(dir.File("antwoord.txt")); }, nothing,
+         5},
+        {"read-only",
+         [&] { AddAnswerFile(); },
+         {Call::Open, native::AccessDenied, "antwoord.txt"},
+         5},
+        {"held by another program",
+         [&] {
+             AddAnswerFile();
+             holder.emplace(dir.File("antwoord.txt"));
+         },
+         nothing, 32},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        row.make();
+        {
+            SysFault fault(row.rule);
+            EXPECT_TRUE(ThrowsIoError([&] { Press(); }, row.code));
+        }
+        EXPECT_EQ(saves, 0);
+        ExpectUntouched();
+        if (holder) {
+            holder->Commit();
+            holder.reset();
+        }
+        std::filesystem::remove_all(dir.File("antwoord.txt"));
+        AddAnswerFile();
+        EXPECT_NO_THROW(Press());
+        ExpectSavedOnce();
+        EXPECT_EQ(dir.Read("antwoord.txt"), OldAnswers + PerfectAnswers);
+    }
+}
+
+// The repeated-line rule holds for antwoord.txt as for the table: a press
+// leaves out only the line this run wrote that still ends the file, or all of
+// a save that every file holds already.
+TEST_F(SaveSheetTest, WithAnAnswerFileEachPressEndsEveryFileWithItsOwnLines) {
+    auto failAtTheRecord = [this](const Utf16BoxTexts& texts) {
+        SysFault fault({Call::Open, native::AccessDenied, "vketres.txt", 1});
+        EXPECT_TRUE(ThrowsIoError([&] { Press(texts); }, 5));
+    };
+    struct Row {
+        const char* name;
+        std::function<void()> before;
+        std::string answers;  // what antwoord.txt holds after OldAnswers
+        std::string table;    // and the table after OldTable
+        bool scoresTwice = false;
+    };
+    const Row rows[] = {
+        {"a fresh file", [] {}, PerfectAnswers, PerfectLine},
+        {"a retest: the file ends with the previous participant's equal line",
+         [&] { dir.Write("antwoord.txt", OldAnswers + PerfectAnswers); },
+         PerfectAnswers + PerfectAnswers, PerfectLine},
+        {"a failure at the record after both lines were complete",
+         [&] { failAtTheRecord(TypedPerfectSheet()); }, PerfectAnswers, PerfectLine},
+        {"antwoord.txt put back to its old bytes after that failure",
+         [&] {
+             failAtTheRecord(TypedPerfectSheet());
+             dir.Write("antwoord.txt", OldAnswers);
+         },
+         PerfectAnswers, PerfectLine},
+        {"answers A fail, B fail, A succeeds",
+         [&] {
+             failAtTheRecord(TypedPerfectSheet());
+             failAtTheRecord(TypedGapSheet());
+         },
+         PerfectAnswers + GapAnswers + PerfectAnswers, PerfectLine + GapLine + PerfectLine},
+        {"a failed flush of the table, after antwoord.txt had its line",
+         [&] {
+             SysFault fault({Call::Fsync, native::DeviceError, "ketres.txt"});
+             EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 1117));
+         },
+         PerfectAnswers, PerfectLine},
+        {"every file holds this save, as a run that stopped after it leaves them",
+         [&] {
+             dir.Write("antwoord.txt", OldAnswers + PerfectAnswers);
+             dir.Write("ketres.txt", OldTable + PerfectLine);
+             dir.Write("vketres.txt", OldRecord + PerfectLines);
+         },
+         PerfectAnswers, PerfectLine},
+        // A save made before the lab put antwoord.txt in place is not this
+        // one: the words it would keep are unknown.
+        {"the table and the record hold this save, antwoord.txt does not",
+         [&] {
+             dir.Write("ketres.txt", OldTable + PerfectLine);
+             dir.Write("vketres.txt", OldRecord + PerfectLines);
+         },
+         AnswerLine(LowerCase(PerfectSheet()), ScoreSet{60, 60, 60, 20, 20, 20},
+                    {"P017", "23", "60", "60", "60", "20", "20", "20"}),
+         PerfectLine + "P017,23,60,60,60,20,20,20," + PerfectFields, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        AddAnswerFile();
+        row.before();
+        EXPECT_NO_THROW(Press());
+        EXPECT_EQ(dir.Read("antwoord.txt"), OldAnswers + row.answers);
+        EXPECT_EQ(dir.Read("ketres.txt"), OldTable + row.table);
+        EXPECT_EQ(dir.Read("vketres.txt"),
+                  OldRecord + PerfectLines + (row.scoresTwice ? PerfectLines : ""));
+    }
 }
 
 }  // namespace

@@ -100,7 +100,8 @@ int main(int argc, char** argv) {
         for (const Participant& participant :
              undefinedByte ? std::span<const Participant>(kUndefinedByte) : kParticipants) {
             WriteFile(files.participantRecord, participant.record);
-            SaveSheet(Sheet(participant.skipped), files);
+            SaveRun run;  // each participant's save is a run of the program of its own
+            SaveSheet(Sheet(participant.skipped), run, files);
             expected.append("[")
                 .append(participant.expectedRecord)
                 .append("] ")

@@ -18,7 +18,7 @@ namespace woordreeks::testing {
 // WriteFile, Close CloseHandle, Lseek SetFilePointerEx, Fsync
 // FlushFileBuffers, Fstat any of GetFileType, GetFileInformationByHandle and
 // GetFileSizeEx, Ftruncate SetEndOfFile, Stat GetFileAttributesW. On POSIX,
-// Stat is stat or access (a look by path), Lock the taking of a lock or the
+// Stat is stat, lstat or access (a look by path), Lock the taking of a lock or the
 // question which lock would refuse one. Windows has no call for Lock (its
 // sharing is taken by the open), so a Lock rule never fires there.
 class SysFault {

@@ -131,8 +131,8 @@ TEST(PosixFileTest, TheCutBackNeverTakesBytesThatAreNotOurs) {
         EXPECT_TRUE(ThrowsIoError(
             [&] {
                 AppendFile file(path);
-                file.Write(std::string(100 * 1024, 'x'));  // out at once: larger than the buffer
-                file.Write(std::string(100 * 1024, 'y'));
+                file.Write(std::string(WholeWriteLimit, 'x'));  // out at once: the buffer's size
+                file.Write(std::string(WholeWriteLimit, 'y'));
             },
             112));
         EXPECT_EQ(fault.Failures(), 1);
@@ -153,8 +153,8 @@ TEST(PosixFileTest, TheCutBackKeepsWhatOthersAppendedBeforeTheLock) {
         EXPECT_TRUE(ThrowsIoError(
             [&] {
                 AppendFile file(path);
-                file.Write(std::string(100 * 1024, 'x'));  // out at once: larger than the buffer
-                file.Write(std::string(100 * 1024, 'y'));
+                file.Write(std::string(WholeWriteLimit, 'x'));  // out at once: the buffer's size
+                file.Write(std::string(WholeWriteLimit, 'y'));
             },
             112));
         EXPECT_EQ(fault.Failures(), 2);
@@ -279,7 +279,7 @@ TEST(PosixFileTest, InterruptedStatSeekAndCutAreRepeatedToo) {
         EXPECT_TRUE(ThrowsIoError(
             [&] {
                 AppendFile file(dir.File("f.txt"));
-                file.Write(std::string(200 * 1024, 'b'));
+                file.Write(std::string(WholeWriteLimit, 'b'));
                 file.Write("tail");
                 file.Commit();
             },

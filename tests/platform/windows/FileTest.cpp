@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/File.h"
 
+#include "platform/Inspection.h"
 #include "platform/IoError.h"
 #include "platform/windows/Win32.h"
 #include "support/IoErrorMatchers.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace woordreeks {
@@ -120,6 +122,50 @@ TEST(WindowsFileTest, OtherErrorsShowTheirOwnNumber) {
             row.code));
     }
     EXPECT_EQ(dir.Read("f.txt"), "abc");
+}
+
+// While the program has a file open, its share mode (no FILE_SHARE_DELETE)
+// keeps every other program from renaming a copy over it, renaming it away or
+// removing it, so the file at the name is the one the save writes to; the
+// POSIX backend has to ask the name instead.
+TEST(WindowsFileTest, AnOpenFileCannotBeReplacedMovedOrRemoved) {
+    TempDir dir;
+    const std::wstring file = win32::Wide(dir.File("ketres.txt"));
+    const std::wstring copy = win32::Wide(dir.File("copy.tmp"));
+    const std::wstring aside = win32::Wide(dir.File("ketres.bak"));
+    struct Row {
+        const char* name;
+        std::function<BOOL()> attempt;
+    };
+    const Row rows[] = {
+        {"a copy renamed over it",
+         [&] { return ::MoveFileExW(copy.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING); }},
+        {"renamed away",
+         [&] { return ::MoveFileExW(file.c_str(), aside.c_str(), MOVEFILE_REPLACE_EXISTING); }},
+        {"removed", [&] { return ::DeleteFileW(file.c_str()); }},
+    };
+    for (LockUse use : {LockUse::Reading, LockUse::Appending}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.name) +
+                         (use == LockUse::Reading ? ", open to read" : ", open to append"));
+            dir.Write("ketres.txt", "OLD\r\n");
+            dir.Write("copy.tmp", "COPY\r\n");
+            if (use == LockUse::Reading) {
+                ReadFile held(dir.File("ketres.txt"));
+                EXPECT_FALSE(row.attempt());
+                held.Close();
+            } else {
+                AppendFile held(dir.File("ketres.txt"));
+                held.Write("NEW\r\n");
+                EXPECT_FALSE(row.attempt());
+                held.Commit();
+            }
+            EXPECT_EQ(dir.Read("ketres.txt"),
+                      use == LockUse::Reading ? "OLD\r\n" : "OLD\r\nNEW\r\n");
+            // Once let go, the same attempt succeeds: it was the open that stood in the way.
+            EXPECT_TRUE(row.attempt());
+        }
+    }
 }
 
 }  // namespace

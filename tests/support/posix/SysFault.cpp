@@ -95,6 +95,9 @@ int FaultyQueryLock(int fd, short* type) {
 int FaultyStat(const char* path, struct stat* st) {
     return Fails(Call::Stat, path) ? -1 : Real().stat(path, st);
 }
+int FaultyLstat(const char* path, struct stat* st) {
+    return Fails(Call::Stat, path) ? -1 : Real().lstat(path, st);
+}
 int FaultyAccess(const char* path, int mode) {
     return Fails(Call::Stat, path) ? -1 : Real().access(path, mode);
 }
@@ -112,6 +115,7 @@ constexpr sys::Calls Faulty{
     .lock = FaultyLock,
     .queryLock = FaultyQueryLock,
     .stat = FaultyStat,
+    .lstat = FaultyLstat,
     .access = FaultyAccess,
 };
 
