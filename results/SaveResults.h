@@ -11,7 +11,7 @@ namespace woordreeks {
 
 // What antwoord.txt keeps of a sheet besides the record and the scores.
 struct SheetWords {
-    const WordGrid& key;      // as read from the answer key
+    const WordGrid& key;               // as read from the answer key
     const Windows1252BoxTexts& typed;  // the box texts in Windows-1252, before cutting
 };
 
