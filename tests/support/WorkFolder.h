@@ -7,8 +7,8 @@
 
 namespace woordreeks::testing {
 
-// Every file directly in dir with its bytes, to show that nothing was
-// created, changed or removed.
+// FolderSnapshot of dir in Qt's types, to show that nothing was created,
+// changed or removed.
 QMap<QString, QByteArray> DirContents(const QString& dir);
 
 // Writes the three files a save works on into dir, with contents that a stray
