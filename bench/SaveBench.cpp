@@ -86,6 +86,17 @@ double Seconds(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Bytes that the calling process (who = RUSAGE_SELF) or its waited-for
+// children (RUSAGE_CHILDREN) have so far sent, or queued, to the disk: the
+// kernel counts a written page when it is dirtied, so a copy that a file
+// system only shares between two files, or that never leaves the cache,
+// shows here as the smaller figure it is.
+double MegabytesToDisk(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return static_cast<double>(usage.ru_oublock) * 512.0 / static_cast<double>(MB);
+}
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -146,24 +157,34 @@ int main(int argc, char** argv) {
     // round keeps the rounds alike.
     std::vector<double> copyTimes;
     std::vector<double> catTimes;
+    std::vector<double> copyWritten;
+    std::vector<double> catWritten;
     std::string cat = "cat '" + (bigRecord / "vketres.txt").string() + "' > '" +
                       (bigRecord / "cat-out.txt").string() + "' && sync '" +
                       (bigRecord / "cat-out.txt").string() + "'";
     for (int i = 0; i < Rounds; ++i) {
         fs::resize_file(bigRecord / "ketres.txt", 0);
+        const double selfBefore = MegabytesToDisk(RUSAGE_SELF);
         copyTimes.push_back(SaveSeconds(bigRecord));
+        copyWritten.push_back(MegabytesToDisk(RUSAGE_SELF) - selfBefore);
+        const double childrenBefore = MegabytesToDisk(RUSAGE_CHILDREN);
         catTimes.push_back(Seconds([&] {
             if (std::system(cat.c_str()) != 0) {
                 std::fprintf(stderr, "cat failed\n");
                 std::exit(1);
             }
         }));
+        catWritten.push_back(MegabytesToDisk(RUSAGE_CHILDREN) - childrenBefore);
     }
     double copy = Median(copyTimes);
     double catTime = Median(catTimes);
     std::printf("save, 100 MB participant record:    %8.4f s\n", copy);
     std::printf("cat of the same file, same disk:    %8.4f s   ratio save/cat %.2f\n", catTime,
                 copy / catTime);
+    // Equal figures say that both wrote the whole file to the disk, and the
+    // ratio compares like with like.
+    std::printf("written to disk, save and cat:      %8.1f MiB and %.1f MiB (medians)\n",
+                Median(copyWritten), Median(catWritten));
 
     // A press after a failure at the participant record, or a new start after
     // a crash between the two files: the table already ends with the 100 MB

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,40 +19,59 @@
 namespace woordreeks {
 namespace {
 
+// Copies text to out and returns the end of the copy. Where the bytes after
+// text in its block leave room, a short text moves 16 bytes at a time in
+// inline code, which may write up to 15 bytes past the copy's end: out needs
+// that much room. A file of short lines is mostly such copies, and a call of
+// memcpy for each would cost more than the bytes it moves.
+char* CopyText(char* out, std::string_view text, const char* blockEnd) {
+    constexpr std::size_t Step = 16;
+    const auto after = static_cast<std::size_t>(blockEnd - text.data());
+    if (text.size() <= 4 * Step && after >= text.size() + Step - 1) {
+        for (std::size_t i = 0; i < text.size(); i += Step) {
+            std::memcpy(out + i, text.data() + i, Step);
+        }
+    } else {
+        std::memcpy(out, text.data(), text.size());
+    }
+    return out + text.size();
+}
+
 // Streams the participant's part of the results line into put: every line of
 // the participant record file, each followed by a comma, the file split into
 // lines by the rules of the text files (a Ctrl-Z where a line begins ends
-// it). Lines of any length pass through in buffer-sized runs.
+// it). Lines of any length pass through in block-sized runs.
 template <typename Put>
 void CopyParticipantLines(ByteSource& record, Put&& put) {
-    BufferedReader bytes(record);
-    // Each buffered run is turned into fields in one pass: an LF becomes the
-    // comma after its line and every CR goes. Per-line calls would cost more
-    // than the copy itself on a file of short lines.
-    std::string fields(BufferedReader::BlockSize, '\0');
+    // Each block read is turned into fields in one pass: an LF becomes the
+    // comma after its line and every CR goes, so the fields are never longer
+    // than the block. They reach put only once several blocks' worth have
+    // gathered, which takes a quarter of the calls.
+    constexpr std::size_t BlockSize = BufferedReader::BlockSize;
+    constexpr std::size_t PutSize = 4 * BlockSize;
+    std::unique_ptr<char[]> block(new char[BlockSize]);
+    std::unique_ptr<char[]> fields(new char[PutSize + BlockSize + 16]);
+    char* out = fields.get();
+    const auto putFields = [&] {
+        put(std::string_view(fields.get(), static_cast<std::size_t>(out - fields.get())));
+        out = fields.get();
+    };
     LineSplitter lines(CtrlZRule::EndsFile);
-    for (std::string_view run; !(run = bytes.Available()).empty();) {
-        char* out = fields.data();
-        const std::size_t used = lines.Split(
-            run,
-            [&](char byte) {
-                *out++ = byte;
-                return true;
-            },
-            [] { return true; },
-            [&] {
-                *out++ = ',';
-                return true;
-            });
-        put(std::string_view(fields.data(), static_cast<std::size_t>(out - fields.data())));
-        if (lines.EndOfFile()) {
-            return;
+    for (std::size_t got;
+         !lines.EndOfFile() && (got = record.ReadSome({block.get(), BlockSize})) > 0;) {
+        const char* const blockEnd = block.get() + got;
+        lines.SplitChunks(
+            std::string_view(block.get(), got),
+            [&](std::string_view text) { out = CopyText(out, text, blockEnd); }, [] {},
+            [&] { *out++ = ','; });
+        if (out - fields.get() >= static_cast<std::ptrdiff_t>(PutSize)) {
+            putFields();
         }
-        bytes.Skip(used);
     }
-    if (lines.InLine()) {
-        put(std::string_view(","));  // the last line had no LF
+    if (lines.InLine() && !lines.EndOfFile()) {
+        *out++ = ',';  // the last line had no LF
     }
+    putFields();
 }
 
 std::string ScoreFields(const ScoreSet& scores) {

@@ -3,6 +3,7 @@
 
 #include "check/FolderFixture.h"
 #include "core/TestLayout.h"
+#include "support/FolderSnapshot.h"
 #include "support/SheetData.h"
 #include "support/TempDir.h"
 
@@ -438,7 +439,7 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
         TempDir dir;
         WriteCleanFolder(dir);
         row.spoil(dir);
-        const auto before = Snapshot(dir);
+        const auto before = FolderSnapshot(dir.path());
         FolderReport report = CheckFolder(dir.path());
         EXPECT_EQ(Places(report), row.findings) << Describe(report);
         bool anyError = std::any_of(row.findings.begin(), row.findings.end(),
@@ -455,7 +456,7 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
             EXPECT_EQ(finding.what.find_first_of("{}"), std::string::npos) << finding.what;
             EXPECT_EQ(finding.mend.find_first_of("{}"), std::string::npos) << finding.mend;
         }
-        EXPECT_EQ(Snapshot(dir), before) << "the check changed the folder";
+        EXPECT_EQ(FolderSnapshot(dir.path()), before) << "the check changed the folder";
     }
 }
 

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -32,9 +31,6 @@ inline constexpr Severity E = Severity::Error;
 inline constexpr Severity W = Severity::Warning;
 inline constexpr std::nullopt_t NoLine = std::nullopt;
 using K = FindingKind;
-
-// Every file of a folder with its bytes, to show that a check changed nothing.
-std::map<std::string, std::string> Snapshot(const TempDir& dir);
 
 // The report as the tool prints it, for a failure message.
 std::string Describe(const FolderReport& report);

@@ -10,11 +10,12 @@
 #include "check/FolderFixture.h"
 #include "platform/IoError.h"
 #include "results/SaveSheet.h"
+#include "support/FileBytes.h"
 #include "support/SheetData.h"
 #include "support/TypedSheet.h"
 
 #include <cstdio>
-#include <fstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -23,9 +24,12 @@ namespace {
 using namespace woordreeks;
 
 bool WriteFile(const std::string& path, std::string_view bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << bytes;
-    return static_cast<bool>(file);
+    try {
+        testing::WriteFileBytes(path, bytes);
+        return true;
+    } catch (const std::runtime_error&) {
+        return false;
+    }
 }
 
 }  // namespace

@@ -4,13 +4,12 @@
 #include "export/ExportRun.h"
 #include "export/ExportTables.h"
 #include "platform/File.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -94,9 +93,8 @@ TEST(ExportProgramTest, WritesTheTableToAFileWhenAsked) {
     EXPECT_EQ(run.err, "");
     const fs::path written =
         fs::path(folder.dir.path()) / fs::path(std::u8string(name.begin(), name.end()));
-    std::ifstream in(written, std::ios::binary);
-    ASSERT_TRUE(in) << "no " << name;
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), TableOf(folder.bytes));
+    ASSERT_TRUE(fs::is_regular_file(written)) << "no " << name;
+    EXPECT_EQ(ReadFileBytes(written), TableOf(folder.bytes));
 }
 
 TEST(ExportProgramTest, ReadsTheFileWhileASaveHoldsItLocked) {

@@ -8,6 +8,7 @@
 #include "support/IoErrorMatchers.h"
 #include "support/NativeErrors.h"
 #include "support/SysFault.h"
+#include "support/WorkingFolderGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -89,23 +90,8 @@ TEST_F(SaveSheetTest, AFileHeldByAnotherOpenIsASharingViolationUntilReleased) {
     ExpectSavedOnce();
 }
 
-// Runs the test in another working directory and goes back afterwards.
-class WorkingDirectory {
-  public:
-    explicit WorkingDirectory(const std::string& path)
-        : previous_(std::filesystem::current_path()) {
-        std::filesystem::current_path(path);
-    }
-    ~WorkingDirectory() { std::filesystem::current_path(previous_); }
-    WorkingDirectory(const WorkingDirectory&) = delete;
-    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
-
-  private:
-    std::filesystem::path previous_;
-};
-
 TEST_F(SaveSheetTest, ByDefaultTheFilesAreThoseOfTheWorkingDirectory) {
-    WorkingDirectory here(dir.path());
+    testing::WorkingFolderGuard here(dir.path());
     EXPECT_NO_THROW(SaveSheet(TypedPerfectSheet(), run, SheetFiles{}));
     ExpectSavedOnce();
 }

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/TempDir.h"
 
+#include "support/FileBytes.h"
+
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <stdexcept>
 
@@ -32,19 +32,11 @@ TempDir::~TempDir() {
 }
 
 void TempDir::Write(std::string_view name, std::string_view bytes) const {
-    std::ofstream out(File(name), std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        throw std::runtime_error("cannot write test file " + std::string(name));
-    }
+    WriteFileBytes(File(name), bytes);
 }
 
 std::string TempDir::Read(std::string_view name) const {
-    std::ifstream in(File(name), std::ios::binary);
-    if (!in) {
-        throw std::runtime_error("cannot read test file " + std::string(name));
-    }
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return ReadFileBytes(File(name));
 }
 
 }  // namespace woordreeks::testing

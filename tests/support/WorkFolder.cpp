@@ -1,22 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/WorkFolder.h"
 
+#include "support/FolderSnapshot.h"
+
 #include <QDir>
 #include <QFile>
 #include <QList>
 #include <QPair>
 #include <QStringList>
 
+#include <filesystem>
+
 namespace woordreeks::testing {
 
 QMap<QString, QByteArray> DirContents(const QString& dir) {
     QMap<QString, QByteArray> contents;
-    const QStringList names =
-        QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QString& name : names) {
-        QFile file(QDir(dir).filePath(name));
-        contents.insert(name,
-                        file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<dir>"));
+    for (const auto& [name, bytes] : FolderSnapshot(std::filesystem::path(dir.toStdU16String()))) {
+        contents.insert(QString::fromStdString(name), QByteArray::fromStdString(bytes));
     }
     return contents;
 }

@@ -9,8 +9,8 @@
 
 namespace woordreeks::testing {
 
-// Every file directly in dir with its bytes, to show that nothing was
-// created, changed or removed.
+// FolderSnapshot of dir in Qt's types, to show that nothing was created,
+// changed or removed.
 QMap<QString, QByteArray> DirContents(const QString& dir);
 
 // The three files of a save, in dir, for the program object to save into.

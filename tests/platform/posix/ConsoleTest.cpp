@@ -2,6 +2,7 @@
 #include "platform/Console.h"
 
 #include "support/TempDir.h"
+#include "support/WorkingFolderGuard.h"
 
 #include <unistd.h>
 
@@ -16,31 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::TempDir;
-
-// Puts the working folder and the shell's name for it back as they were.
-class WorkingFolderGuard {
-  public:
-    WorkingFolderGuard() : folder_(fs::current_path()) {
-        const char* shell = std::getenv("PWD");
-        hadShell_ = shell != nullptr;
-        shell_ = hadShell_ ? shell : "";
-    }
-    ~WorkingFolderGuard() {
-        fs::current_path(folder_);
-        if (hadShell_) {
-            ::setenv("PWD", shell_.c_str(), 1);
-        } else {
-            ::unsetenv("PWD");
-        }
-    }
-    WorkingFolderGuard(const WorkingFolderGuard&) = delete;
-    WorkingFolderGuard& operator=(const WorkingFolderGuard&) = delete;
-
-  private:
-    fs::path folder_;
-    bool hadShell_ = false;
-    std::string shell_;
-};
+using testing::WorkingFolderGuard;
 
 TEST(PosixConsoleTest, AnOrdinaryWorkingFolderIsNamed) {
     const WorkingFolderGuard guard;
