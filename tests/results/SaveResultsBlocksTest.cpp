@@ -67,7 +67,11 @@ TEST(SaveResultsBlocksTest, LinesCutByTheReadBlocksComeOutWhole) {
         TempDir dir;
         dir.Write("ketres.txt", "P001,1,2,3,4,5,6,\r\n");
         dir.Write("vketres.txt", row.record);
-        SaveResults(Example, SheetFiles::In(dir.path()));
+        // No antwoord.txt in the folder: the words are never asked for.
+        const WordGrid key;
+        const Windows1252BoxTexts typed;
+        SaveRun run;
+        SaveResults(Example, {key, typed}, run, SheetFiles::In(dir.path()));
         EXPECT_EQ(dir.Read("ketres.txt"), "P001,1,2,3,4,5,6,\r\n" + row.fields + ExampleFields);
     }
 }
