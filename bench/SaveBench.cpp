@@ -186,19 +186,21 @@ int main(int argc, char** argv) {
     std::printf("written to disk, save and cat:      %8.1f MiB and %.1f MiB (medians)\n",
                 Median(copyWritten), Median(catWritten));
 
-    // A press after a failure at the participant record, or a new start after
-    // a crash between the two files: the table already ends with the 100 MB
-    // line, so the save reads the record twice and the line back from the
-    // table, and writes only the six score lines.
+    // A press after a failure at the participant record in the same run: the
+    // table already ends with this run's 100 MB line, so the save reads the
+    // record twice and the line back from the table, and writes only the six
+    // score lines.
     const fs::path record = bigRecord / "vketres.txt";
     const fs::path original = bigRecord / "vketres-original.txt";
     fs::resize_file(bigRecord / "ketres.txt", 0);
     fs::copy_file(record, original, fs::copy_options::overwrite_existing);
-    SaveSeconds(bigRecord);
+    SaveRun run;
+    SaveSheet(Sheet(), run, SheetFiles::In(bigRecord.string()));
     std::vector<double> retryTimes;
     for (int i = 0; i < Rounds; ++i) {
         fs::copy_file(original, record, fs::copy_options::overwrite_existing);
-        retryTimes.push_back(SaveSeconds(bigRecord));
+        retryTimes.push_back(
+            Seconds([&] { SaveSheet(Sheet(), run, SheetFiles::In(bigRecord.string())); }));
     }
     const std::uintmax_t tableSize = fs::file_size(bigRecord / "ketres.txt");
     double retry = Median(retryTimes);
