@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The inspection's own calls on Windows: the inspection open, the probe for
-// the program's share mode, and the stats by path.
+// the program's share mode, and the attribute queries by path.
 
 #include "platform/Inspection.h"
 
