@@ -6,7 +6,7 @@
 #   ./run.sh DIR        start in DIR, which holds (or lacks) the work files
 #   ./run.sh --xvfb ... the same on a private virtual screen (a free display,
 #                       96 dpi) with a window manager, for a machine without a
-#                       display; run.sh prints the display, take a look with:
+#                       display; run.sh prints the display; grab a screenshot with:
 #                       DISPLAY=:N import -window root shot.png
 #
 # Without DIR the program runs on a demo in build/demo/, which is wiped and

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// woordreeks-check [FOLDER]: looks at the files of the folder (the
+// woordreeks-check [FOLDER]: inspects the files of the folder (the
 // current one by default) before a participant starts, and changes nothing.
 //
 // Everything it says is in English, the closing line too: its findings quote
@@ -43,18 +43,18 @@ int Check(const std::vector<std::string>& args) {
     }
     woordreeks::FolderReport report;
     if (args.empty()) {
-        // The working folder is looked into by relative paths, as the
+        // The working folder is inspected by relative paths, as the
         // program opens its files; its absolute name is only said.
         const woordreeks::StartFolder start = woordreeks::CurrentStartFolder();
         WriteLine(Stream::Out,
                   woordreeks::FolderLine(start.path.empty() ? start.intended : start.path));
         if (const std::optional<std::string> why = woordreeks::WhyNotInStartFolder(start)) {
-            report.verdict = woordreeks::Verdict::CouldNotLook;
-            report.whyNotLooked = *why;
+            report.verdict = woordreeks::Verdict::CouldNotInspect;
+            report.whyNotInspected = *why;
         } else {
             report = woordreeks::CheckFolder(".");
         }
-    } else if (woordreeks::LookAtFolder(args[0]) == woordreeks::FolderState::NotAFolder) {
+    } else if (woordreeks::ProbeFolder(args[0]) == woordreeks::FolderState::NotAFolder) {
         // A file dragged onto the tool in Explorer, most likely one of the
         // three: its folder is the one meant.
         const std::string folder = woordreeks::ContainingFolder(args[0]);

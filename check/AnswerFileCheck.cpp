@@ -2,7 +2,7 @@
 #include "check/FileChecks.h"
 
 #include "check/FileInspection.h"
-#include "check/SystemMends.h"
+#include "check/SystemFixes.h"
 #include "platform/Inspection.h"
 #include "platform/IoError.h"
 
@@ -36,7 +36,7 @@ void CheckAnswerFile(const std::string& folder, Findings& out) {
         CheckAppendable(folder, answerFile, *file, out);
         if (!EndsWithLineFeed(*file)) {
             out.Add(FindingKind::AnswerLastLineUnended, answerFile.name, NoLine,
-                    {{"lineBreakMend", MendLineBreak(answerFile.name)}});
+                    {{"lineBreakFix", LineBreakFix(answerFile.name)}});
         }
     } catch (const IoError& error) {
         AddReadFailed(answerFile, error, out);

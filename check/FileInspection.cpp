@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "check/FileInspection.h"
 
-#include "check/SystemMends.h"
+#include "check/SystemFixes.h"
 #include "core/SheetFiles.h"
 #include "platform/Inspection.h"
 #include "platform/IoError.h"
@@ -237,7 +237,7 @@ std::unique_ptr<InspectedFile> OpenForInspection(const std::string& folder, cons
             case io_code::AccessDenied:
                 out.Add(FindingKind::MayNotRead, name, NoLine,
                         {{"message", message},
-                         {"rightsMend", MendRights(folder, name, file.appendedTo)}});
+                         {"rightsFix", RightsFix(folder, name, file.appendedTo)}});
                 break;
             default:
                 out.Add(FindingKind::CannotOpen, name, NoLine, {{"message", message}});
@@ -278,7 +278,7 @@ void CheckHeld(const std::string& folder, const CheckedFile& file, const Inspect
                  {"user", owner ? owner->user : ""},
                  {"host", owner ? owner->host : ""},
                  {"since", owner ? owner->since : ""},
-                 {"removeMend", MendRemoveLockFile(lockName)}});
+                 {"removeFix", RemoveLockFileFix(lockName)}});
         return;
     }
     if (inspected.LockedAgainst(use)) {
@@ -290,7 +290,7 @@ void CheckAppendable(const std::string& folder, const CheckedFile& file,
                      const InspectedFile& inspected, Findings& out) {
     if (!MayWrite(folder + "/" + file.name)) {
         out.Add(FindingKind::MayNotWrite, file.name, NoLine,
-                {{"writableMend", MendWritable(folder, file.name)}});
+                {{"writableFix", WritableFix(folder, file.name)}});
     }
     CheckHeld(folder, file, inspected, LockUse::Appending, out);
 }

@@ -12,12 +12,12 @@ struct FindingRow {
     FindingKind kind;
     Severity severity;
     std::string_view text;
-    std::string_view mend;
+    std::string_view fix;
 };
 
 constexpr FindingRow FindingRows[] = {
-#define WOORDREEKS_FINDING(kind, severity, text, mend) \
-    {FindingKind::kind, Severity::severity, text, mend},
+#define WOORDREEKS_FINDING(kind, severity, text, fix) \
+    {FindingKind::kind, Severity::severity, text, fix},
 #include "check/Findings.def"
 };
 
@@ -46,7 +46,7 @@ void Findings::Add(FindingKind kind, std::string_view file, std::optional<std::i
                    std::initializer_list<MessageArg> args) {
     const FindingRow& row = RowOf(kind);
     list_.push_back({kind, std::string(file), line, row.severity, FormatMessage(row.text, args),
-                     FormatMessage(row.mend, args)});
+                     FormatMessage(row.fix, args)});
 }
 
 void CappedFindings::Close() {

@@ -31,7 +31,7 @@ inline constexpr std::nullopt_t NoLine = std::nullopt;
 class Findings {
   public:
     // Adds a finding of kind, its severity from the table and its text and
-    // mend filled in with args.
+    // fix filled in with args.
     void Add(FindingKind kind, std::string_view file, std::optional<std::int64_t> line,
              std::initializer_list<MessageArg> args = {});
 

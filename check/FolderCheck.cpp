@@ -41,7 +41,7 @@ bool IsRecordWithScores(std::string_view line, std::string_view fields) {
 FolderReport CheckFolder(const std::string& folder) {
     FolderReport report;
     std::optional<Phrase> whyNot;
-    switch (LookAtFolder(folder)) {
+    switch (ProbeFolder(folder)) {
         case FolderState::Folder:
             break;
         case FolderState::Missing:
@@ -55,8 +55,8 @@ FolderReport CheckFolder(const std::string& folder) {
             break;
     }
     if (whyNot) {
-        report.verdict = Verdict::CouldNotLook;
-        report.whyNotLooked = PhraseText(*whyNot, {{"folder", folder}});
+        report.verdict = Verdict::CouldNotInspect;
+        report.whyNotInspected = PhraseText(*whyNot, {{"folder", folder}});
         return report;
     }
     Findings key;

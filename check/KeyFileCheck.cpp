@@ -4,7 +4,7 @@
 #include "check/FileInspection.h"
 #include "check/LineScanner.h"
 #include "check/ShownBytes.h"
-#include "check/SystemMends.h"
+#include "check/SystemFixes.h"
 #include "core/AnswerKey.h"
 #include "core/Answers.h"
 #include "core/TestLayout.h"
@@ -135,7 +135,7 @@ void CheckByteOrderMark(KeyLines& key, KeyWordList& words, Findings& out) {
         return;
     }
     out.Add(FindingKind::KeyByteOrderMark, AnswerKeyFile().name, 1,
-            {{"recodeMend", MendRecodeKey("UTF-8")}});
+            {{"recodeFix", RecodeKeyFix("UTF-8")}});
     KeyLines::Line& first = key.lines[0];
     first.head.erase(0, ByteOrderMark.size());
     first.length -= static_cast<std::int64_t>(ByteOrderMark.size());
@@ -178,16 +178,16 @@ std::string ShownByte(char byte) {
 // the first semicolon on, and double quotes) and every byte a participant
 // does not type taken out, then in capitals and without blanks, as answers
 // are compared. Empty when nothing is left.
-std::string MendedWord(std::string_view text) {
+std::string FixedWord(std::string_view text) {
     text = text.substr(0, text.find(';'));
-    std::string mended;
+    std::string fixed;
     for (char byte : text) {
         if (byte == '"' || byte == ' ' || byte == NonBreakingSpace || !Typeable(byte)) {
             continue;
         }
-        mended += byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - ('a' - 'A')) : byte;
+        fixed += byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - ('a' - 'A')) : byte;
     }
-    return mended;
+    return fixed;
 }
 
 // The checks of one key word each, every group listed for a few lines only:
@@ -239,7 +239,7 @@ void KeyWordChecks::Check(int index, const Word10& word, const KeyLines::Line& l
             utf8_.Add(FindingKind::KeyWordUtf8, index,
                       {{"place", place},
                        {"word", Shown(word.view())},
-                       {"recodeMend", MendRecodeKey("UTF-8")}});
+                       {"recodeFix", RecodeKeyFix("UTF-8")}});
         }
         return;
     }
@@ -290,7 +290,7 @@ bool KeyWordChecks::CheckTyping(int index, const std::string& place, const Word1
     if (!notTyped_.ListNext()) {
         return true;
     }
-    const std::string fix = MendedWord(line.head);
+    const std::string fix = FixedWord(line.head);
     const MessageArg hasFix("hasFix", !fix.empty());
     const MessageArg fixArg("fix", Shown(fix));
     if (untypeable != bytes.end()) {
@@ -368,7 +368,7 @@ void CheckKeyFile(const std::string& folder, Findings& out) {
         if (!key.lines.empty() && (key.lines[0].head.starts_with("\xFF\xFE") ||
                                    key.lines[0].head.starts_with("\xFE\xFF"))) {
             out.Add(FindingKind::KeyUtf16, keyFile.name, NoLine,
-                    {{"recodeMend", MendRecodeKey("UTF-16")}});
+                    {{"recodeFix", RecodeKeyFix("UTF-16")}});
             return;
         }
         const SpreadsheetMarks marks = FindSpreadsheetMarks(key);

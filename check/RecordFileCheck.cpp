@@ -4,7 +4,7 @@
 #include "check/FileInspection.h"
 #include "check/LineScanner.h"
 #include "check/ShownBytes.h"
-#include "check/SystemMends.h"
+#include "check/SystemFixes.h"
 #include "core/Scoring.h"
 #include "core/TestLayout.h"
 #include "core/TextLines.h"
@@ -76,7 +76,7 @@ void CheckLines(BufferedReader& bytes, RecordFacts& facts, Findings& out) {
         if (lineCount == 1 && StartsAsUtf16(scanner.Head())) {
             facts.wrong = true;
             facts.fields.reset();
-            out.Add(FindingKind::RecordUtf16, name, NoLine, {{"recodeMend", MendRecodeRecord()}});
+            out.Add(FindingKind::RecordUtf16, name, NoLine, {{"recodeFix", RecodeRecordFix()}});
             return;
         }
         facts.nextFields += scanner.Commas() + 1;
@@ -107,7 +107,7 @@ void CheckLines(BufferedReader& bytes, RecordFacts& facts, Findings& out) {
             facts.fields.reset();
         }
         // A CR alone at the end is a line end of the same kind as the others,
-        // which the finding of a CR alone mends too.
+        // which the finding of a CR alone fixes too.
         lastLineEnded = scanner.EndedWithLineFeed() || scanner.HasLoneCr();
         lastHead = scanner.Head().substr(0, LineScanner::HeadSize);
     }
@@ -130,7 +130,7 @@ void CheckLines(BufferedReader& bytes, RecordFacts& facts, Findings& out) {
     // The scores are appended at the very end, right after the last byte.
     if (!lastLineEnded) {
         out.Add(FindingKind::RecordLastLineUnended, name, lineCount,
-                {{"last", Shown(lastHead)}, {"lineBreakMend", MendLineBreak(name)}});
+                {{"last", Shown(lastHead)}, {"lineBreakFix", LineBreakFix(name)}});
     }
 }
 

@@ -92,15 +92,15 @@ std::string FindingText(const Finding& finding) {
             text += ": warning: ";
             break;
         case Severity::Note:
-            // Nothing to mend: what the lab may do is a sentence of its own.
+            // Nothing to fix: what the lab may do is a sentence of its own.
             text += ": note: " + finding.what + ".";
-            return finding.mend.empty() ? text : text + " " + finding.mend + ".";
+            return finding.fix.empty() ? text : text + " " + finding.fix + ".";
     }
     // A what that ends in the program's own message already ends in its full
-    // stop; no full stop after the mend, which often ends in a command to copy.
+    // stop; no full stop after the fix, which often ends in a command to copy.
     text += finding.what;
     text += finding.what.ends_with(".\"") ? " " : ". ";
-    text += "To mend: " + finding.mend;
+    text += "To mend: " + finding.fix;
     return text;
 }
 
@@ -144,10 +144,10 @@ std::string VerdictText(const FolderReport& report) {
             return "NOT READY: mend " + many(errors, "error") +
                    (warnings > 0 ? " (and look at " + many(warnings, "warning") + ")" : "") +
                    " before the next participant starts." + counted;
-        case Verdict::CouldNotLook:
+        case Verdict::CouldNotInspect:
             break;
     }
-    return "Could not look: " + report.whyNotLooked + ".";
+    return "Could not look: " + report.whyNotInspected + ".";
 }
 
 int ExitStatus(const FolderReport& report) {
@@ -156,7 +156,7 @@ int ExitStatus(const FolderReport& report) {
             return 0;
         case Verdict::NotReady:
             return 1;
-        case Verdict::CouldNotLook:
+        case Verdict::CouldNotInspect:
             break;
     }
     return 2;

@@ -3,7 +3,7 @@
 
 #include "check/FileInspection.h"
 #include "check/LineScanner.h"
-#include "check/SystemMends.h"
+#include "check/SystemFixes.h"
 #include "core/Scoring.h"
 #include "core/TextLines.h"
 #include "platform/ByteSource.h"
@@ -118,7 +118,7 @@ TableFacts CheckTableFile(const std::string& folder, Findings& out) {
         }
         if (counts.unendedLine) {
             out.Add(FindingKind::TableLastLineUnended, tableFile.name, *counts.unendedLine,
-                    {{"lineBreakMend", MendLineBreak(tableFile.name)}});
+                    {{"lineBreakFix", LineBreakFix(tableFile.name)}});
         }
         // One cause named once, rather than a count of fields on every line.
         if (counts.semicolonLines > 0) {

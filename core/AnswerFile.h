@@ -24,7 +24,7 @@ inline constexpr int AnswerFileTailFields = KeyWordCount + BoxTotal + ScoreCount
 // The line's bytes, CR LF included. recordLines are the participant record
 // file's lines as the results line copies them; keyGrid is the key as read
 // (boxes 1 to SetSizeTable of each line are written, in line order); typed
-// holds the box texts in Windows-1252 before they are cut or normalised.
+// holds the box texts in Windows-1252 before they are truncated or normalised.
 std::string AnswerFileLine(std::span<const std::string> recordLines, const WordGrid& keyGrid,
                            const Windows1252BoxTexts& typed, const ScoreSet& scores);
 
@@ -32,7 +32,7 @@ std::string AnswerFileLine(std::span<const std::string> recordLines, const WordG
 struct KeptSheet {
     std::vector<std::string> recordLines;
     // In the order of the key file: element n - 1 is key word n, shown at
-    // KeyWordPosition(n). As the line holds them, not cut to ten bytes.
+    // KeyWordPosition(n). As the line holds them, not truncated to ten bytes.
     std::array<std::string, KeyWordCount> keyWords;
     Windows1252BoxTexts typed;
     ScoreSet scores;
@@ -54,7 +54,7 @@ struct SheetProblem {
     int field;
 };
 
-// The key grid of a kept sheet's key words, each cut to ten bytes as the
+// The key grid of a kept sheet's key words, each truncated to ten bytes as the
 // program reads a key.
 WordGrid KeyGridOf(const KeptSheet& sheet);
 

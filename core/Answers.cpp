@@ -19,7 +19,7 @@ Word10 NormaliseWord(const Word10& word) {
 
 WordGrid FillAnswerGrid(const Windows1252BoxTexts& texts) {
     WordGrid answerGrid;
-    // Every text is cut to ten bytes before any blank is removed, so a long
+    // Every text is truncated to ten bytes before any blank is removed, so a long
     // text with blanks loses its end, not its blanks.
     for (std::size_t n = 0; n < texts.size(); ++n) {
         const BoxPlace place = BoxAt(n);

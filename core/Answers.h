@@ -18,7 +18,7 @@ using Windows1252BoxTexts = std::array<std::string, BoxTotal>;
 // byte, accented letters and tabs included, stays as it is.
 Word10 NormaliseWord(const Word10& word);
 
-// The participant's answers as they are scored: each text cut to ten bytes
+// The participant's answers as they are scored: each text truncated to ten bytes
 // first, then normalised. Cannot fail.
 WordGrid FillAnswerGrid(const Windows1252BoxTexts& texts);
 

@@ -10,12 +10,12 @@
 
 namespace woordreeks {
 
-// At most ten single-byte characters, any byte value. A longer text is cut to
-// its first ten bytes; equality is length and bytes, nothing folded.
+// At most ten single-byte characters, any byte value. A longer text is truncated
+// to its first ten bytes; equality is length and bytes, nothing folded.
 class Word10 {
   public:
     constexpr Word10() = default;
-    constexpr Word10(std::string_view text)  // NOLINT: implicit by design, cutting is silent
+    constexpr Word10(std::string_view text)  // NOLINT: implicit by design, truncation is silent
         : length_(static_cast<std::uint8_t>(text.size() < MaxWordLength ? text.size()
                                                                         : MaxWordLength)) {
         for (std::size_t i = 0; i < length_; ++i) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of the program's opens, written once over each backend's
-// primitives: what a read gives, and how an append stays all or nothing.
+// primitives: what a read returns, and how an append stays all or nothing.
 
 #include "platform/File.h"
 
@@ -94,7 +94,7 @@ AppendFile::AppendFile(const std::string& path) : path_(path) {
 }
 
 AppendFile::~AppendFile() {
-    Abandon();
+    RollBackAndClose();
 }
 
 void AppendFile::Write(std::string_view bytes) {
@@ -122,12 +122,12 @@ void AppendFile::WriteOut(std::string_view bytes) {
         try {
             put = backend::WriteAtEnd(file_, keptEnd_ + written_, bytes);
         } catch (const IoError&) {
-            Abandon();
+            RollBackAndClose();
             throw;
         }
         // A regular file never takes nothing; do not spin on it.
         if (put == 0) {
-            Abandon();
+            RollBackAndClose();
             throw IoError(io_code::DeviceError);
         }
         written_ += static_cast<std::int64_t>(put);
@@ -146,13 +146,13 @@ std::size_t AppendFile::ReadAt(std::int64_t offset, std::span<char> buf) {
             got = backend::ReadAt(file_, offset + static_cast<std::int64_t>(done),
                                   buf.subspan(done, wanted - done));
         } catch (const IoError&) {
-            Abandon();
+            RollBackAndClose();
             throw;
         }
         // Short of what the lock or the share mode keeps in place: the file
         // was truncated by a program that takes no lock.
         if (got == 0) {
-            Abandon();
+            RollBackAndClose();
             throw IoError(io_code::DeviceError);
         }
         done += got;
@@ -165,7 +165,7 @@ void AppendFile::Sync() {
     try {
         backend::Sync(file_);
     } catch (const IoError&) {
-        Abandon();
+        RollBackAndClose();
         throw;
     }
 }
@@ -180,13 +180,13 @@ void AppendFile::CheckStillAtPath() {
     try {
         same = backend::StillAtPath(file_, backend::FileIdentity{volume_, fileId_}, path_);
     } catch (const IoError&) {
-        Abandon();
+        RollBackAndClose();
         throw;
     }
     // What was written went into a file that nobody will find under this
     // name: the save has to be made again, into the file that is there now.
     if (!same) {
-        Abandon();
+        RollBackAndClose();
         throw IoError(io_code::FileNotFound);
     }
 }
@@ -197,7 +197,7 @@ void AppendFile::Close() {
         backend::Close(std::exchange(file_, NoFile));
     } catch (const IoError&) {
         // The handle is gone either way, so the truncation goes through the path.
-        TruncateBackByPath();
+        RollBackByPath();
         throw;
     }
 }
@@ -208,7 +208,7 @@ void AppendFile::Commit() {
     Close();
 }
 
-void AppendFile::Abandon() noexcept {
+void AppendFile::RollBackAndClose() noexcept {
     buffer_.clear();
     if (file_ == NoFile) {
         return;
@@ -225,7 +225,7 @@ void AppendFile::Abandon() noexcept {
     }
 }
 
-void AppendFile::TruncateBackByPath() noexcept {
+void AppendFile::RollBackByPath() noexcept {
     if (written_ == 0) {
         return;
     }

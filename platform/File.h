@@ -23,7 +23,7 @@ inline constexpr std::size_t WholeWriteLimit = 4 * 1024 * 1024;
 
 // Whether anything stands at path: a file of any kind, or a link, counted as
 // itself even where it leads nowhere. Never opens it. Throws IoError when the
-// look fails for any other reason than that nothing is there.
+// stat fails for any other reason than that nothing is there.
 bool NameExists(const std::string& path);
 
 // An existing regular file opened for reading, shared with other readers and
@@ -64,29 +64,29 @@ class ReadFile final : public ByteSource {
 // An existing regular file opened for appending, kept from every other reader
 // and writer that asks for the same until it is closed. What is written is all
 // or nothing: unless Commit succeeds (or Keep is reached), the file is
-// truncated back to the size it had at the open, as long as it grew by exactly
+// rolled back: truncated to the size it had at the open, as long as it grew by exactly
 // what this open wrote (another program's bytes are never truncated away).
 class AppendFile {
   public:
     // Throws IoError as ReadFile does; 5 also for a file that may not be written.
     explicit AppendFile(const std::string& path);
-    ~AppendFile();  // without a successful Commit: truncates back and closes quietly
+    ~AppendFile();  // without a successful Commit: rolls back and closes quietly
     AppendFile(const AppendFile&) = delete;
     AppendFile& operator=(const AppendFile&) = delete;
 
     // Adds bytes at the end of the file. Output is buffered up to
     // WholeWriteLimit, so that everything written between two syncs goes out
     // in one write when it fits; throws IoError when writing out the buffer
-    // fails, after truncating back.
+    // fails, after rolling back.
     void Write(std::string_view bytes);
 
     // Reads bytes that the file held at the open, from offset on, into buf;
     // returns how many, fewer than asked only where SizeAtOpen ends them.
-    // Throws IoError, after truncating back.
+    // Throws IoError, after rolling back.
     std::size_t ReadAt(std::int64_t offset, std::span<char> buf);
 
     // Writes out what is buffered and makes it reach the disk; the file stays
-    // open and locked. On failure it is truncated back and closed before the
+    // open and locked. On failure it is rolled back and closed before the
     // IoError is thrown.
     void Sync();
 
@@ -96,16 +96,16 @@ class AppendFile {
 
     // Throws IoError 2, as for a file that has vanished, when the path no
     // longer names this file (renamed away, replaced by another or removed
-    // since the open), or the IoError of the look itself; truncates back and
+    // since the open), or the IoError of the stat itself; rolls back and
     // closes first. Where the open's share mode forbids both (Windows),
     // nothing can have happened and nothing is asked.
     void CheckStillAtPath();
 
     // Closes, after Sync. When the close fails, what was written and not
-    // kept is truncated back through the path before the IoError is thrown.
+    // kept is truncated through the path before the IoError is thrown.
     void Close();
 
-    // Sync, CheckStillAtPath and Close: on any failure the file is truncated
+    // Sync, CheckStillAtPath and Close: on any failure the file is rolled
     // back before the original IoError is thrown.
     void Commit();
 
@@ -118,10 +118,11 @@ class AppendFile {
     }
 
   private:
-    // Gives up: truncates back and closes, reporting nothing.
-    void Abandon() noexcept;
-    // Truncates back through the path once the handle is gone.
-    void TruncateBackByPath() noexcept;
+    // Truncates what this open wrote and did not keep, and closes, reporting
+    // nothing.
+    void RollBackAndClose() noexcept;
+    // The same roll-back through the path, once the handle is gone.
+    void RollBackByPath() noexcept;
     void Flush();
     void WriteOut(std::string_view bytes);
 

@@ -44,7 +44,7 @@ OpenedFile OpenExisting(const std::string& path, LockUse use);
 std::size_t Read(NativeFile file, std::span<char> buf);
 
 // Reads at offset, leaving the file position alone. At or past the end of
-// the file a backend may give 0 or throw.
+// the file a backend may return 0 or throw.
 std::size_t ReadAt(NativeFile file, std::int64_t offset, std::span<char> buf);
 
 // Writes some of bytes, at least one unless it throws, at the end of a file
@@ -60,7 +60,7 @@ void Rewind(NativeFile file);
 // Makes what was written reach the disk.
 void Sync(NativeFile file);
 
-// Cuts the file to size bytes.
+// Truncates the file to size bytes.
 void Truncate(NativeFile file, std::int64_t size);
 
 std::int64_t Size(NativeFile file);
@@ -70,21 +70,21 @@ std::int64_t Size(NativeFile file);
 void Close(NativeFile file);
 
 // Whether anything stands at path, links followed; false as well when the
-// look itself fails.
+// stat itself fails.
 bool Exists(const std::string& path);
 
 // Whether anything stands at path, a link counted as itself, whether or not
-// it leads anywhere. Throws IoError when the look fails for any other reason
+// it leads anywhere. Throws IoError when the stat fails for any other reason
 // than that nothing is there.
 bool NameTaken(const std::string& path);
 
 // Whether path still names the open file of that identity. False when
-// nothing stands there any more; throws IoError when the look fails. A
+// nothing stands there any more; throws IoError when the stat fails. A
 // backend whose open forbids renaming and removing the file while it is
-// open answers true without a look.
+// open answers true without asking the system.
 bool StillAtPath(NativeFile file, const FileIdentity& identity, const std::string& path);
 
-// Closes a handle that is being given up, after an earlier failure or after
+// Closes a handle that is being released, after an earlier failure or after
 // reading only: what the close says would change nothing.
 void CloseQuietly(NativeFile file) noexcept;
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The parts of an inspection that read the way the program reads; the open,
-// the lock probe and the looks by path are each backend's own.
+// the lock probe and the stats by path are each backend's own.
 
 #include "platform/Inspection.h"
 

@@ -23,14 +23,14 @@ enum class FileKind {
 // taken at the open, on Windows the share mode of the open itself.
 enum class LockUse { Reading, Appending };
 
-// An existing file opened to be looked at while the program may be using it:
+// An existing file opened for inspection while the program may be using it:
 // read access only, no lock taken and every kind of sharing allowed, so that
-// the program's own open never fails for its sake; never a wait (a FIFO or
+// the save's open never fails for its sake; never a wait (a FIFO or
 // device is opened without blocking and then left unread), never a file
 // created, and the access time left alone where the system allows it.
 class InspectedFile final : public ByteSource {
   public:
-    // Throws IoError as the program's own open would: 2 missing, 3 bad path,
+    // Throws IoError as the save's open would: 2 missing, 3 bad path,
     // 4 too many open files, 5 no right to read. Something that is not a
     // regular file is no error here: Kind tells, even where it cannot be opened.
     explicit InspectedFile(const std::string& path);
@@ -50,12 +50,12 @@ class InspectedFile final : public ByteSource {
     // Moves back to the first byte. Throws IoError when that fails.
     void Rewind();
 
-    // Whether another open of the file keeps out the program's own open for
+    // Whether another open of the file keeps out the save's open for
     // use right now, so that the save would fail with a sharing violation.
-    // On Linux it asks for the locks that would refuse the program's and takes
+    // On Linux it asks for the locks that would refuse the save's and takes
     // none. On Windows the only way to know is to try: it opens the file
     // exactly as the program does and closes it at once, so that for those
-    // few microseconds the program's own open, or another writer's, could be
+    // few microseconds the save's open, or another writer's, could be
     // the one refused. Throws IoError when the system cannot tell.
     bool LockedAgainst(LockUse use) const;
 
@@ -78,9 +78,9 @@ enum class FolderState {
     Folder,
     Missing,
     NotAFolder,
-    Unreachable,  // it exists but may not be looked into
+    Unreachable,  // it exists but may not be listed or entered
 };
-FolderState LookAtFolder(const std::string& path);
+FolderState ProbeFolder(const std::string& path);
 
 // The names in a folder, "." and ".." left out, links and all, in no order;
 // on Windows in UTF-8. Empty when the folder cannot be listed.

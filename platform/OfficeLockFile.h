@@ -13,7 +13,7 @@ namespace woordreeks {
 // that it holds a copy of the document that it may later save over it.
 std::string OfficeLockFileOf(const std::string& path);
 
-// Whether OfficeLockFileOf(path) exists right now, as anything at all. A look
+// Whether OfficeLockFileOf(path) exists right now, as anything at all. A stat
 // that fails counts as none: the open of path itself tells what is wrong
 // there.
 bool HasOfficeLockFile(const std::string& path);

@@ -12,7 +12,7 @@ namespace woordreeks {
 // What antwoord.txt keeps of a sheet besides the record and the scores.
 struct SheetWords {
     const WordGrid& key;               // as read from the answer key
-    const Windows1252BoxTexts& typed;  // the box texts in Windows-1252, before cutting
+    const Windows1252BoxTexts& typed;  // the box texts in Windows-1252, before truncation
 };
 
 // Appends the results line (the participant record file's lines, then the six
@@ -44,7 +44,7 @@ struct SheetWords {
 // be still the files at their names; one renamed away or replaced meanwhile
 // fails with IoError 2, as a missing file does. Throws the IoError of the
 // first failing operation. Every file it opened is closed by then, and the
-// append that failed is truncated back to its old size; a results line
+// append that failed is truncated to its old size; a results line
 // completed before a later failure stays in the table.
 void SaveResults(const ScoreSet& scores, const SheetWords& words, SaveRun& run,
                  const SheetFiles& files = {});

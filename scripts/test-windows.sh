@@ -68,11 +68,11 @@ trap 'exit 143' TERM INT HUP
 ws_start
 # The programs' user may not enter the clone: each program runs from a copy
 # of its folder in the scratch.
-declare -A given=()
+declare -A copied=()
 for i in "${!programs[@]}"; do
     dir=$(dirname "${programs[i]}")
-    [ -n "${given[$dir]:-}" ] || given[$dir]=$(ws_give "$dir" "programs/${#given[@]}")
-    programs[i]=${given[$dir]}/$(basename "${programs[i]}")
+    [ -n "${copied[$dir]:-}" ] || copied[$dir]=$(ws_copy_programs "$dir" "programs/${#copied[@]}")
+    programs[i]=${copied[$dir]}/$(basename "${programs[i]}")
 done
 
 failed=()

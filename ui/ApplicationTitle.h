@@ -6,7 +6,7 @@
 namespace woordreeks {
 
 // The application title for a program file: the directory dropped, the name
-// cut before its first ".", every character after the first in lower case
+// truncated before its first ".", every character after the first in lower case
 // (the first keeps its case). An empty name, or one that starts with ".",
 // gives an empty title.
 QString ApplicationTitleFor(const QString& programPath);

@@ -107,7 +107,7 @@ void SetUpControl(QListWidget& list, const char* name, const ControlLook& look) 
         palette.setColor(QPalette::Text, palette.color(QPalette::WindowText));
         list.setPalette(palette);
     }
-    // Every line as wide as the list shows, so that a long line is cut at its
+    // Every line as wide as the list shows, so that a long line is clipped at its
     // edge, and as high as the pitch, whatever the face's own line height.
     const QSize lineSize(look.rect.width() - 2 * list.frameWidth(), look.lines->pitch);
     for (const char* text : look.lines->lines) {

@@ -13,7 +13,7 @@ class QWidget;
 
 // A window's fixed-pixel controls as the rows of one table, created and
 // placed by one loop. Each row names the window's member that it fills
-// (Into<&Window::member_>); the member's type is the kind of control that the
+// (StoreIn<&Window::member_>); the member's type is the kind of control that the
 // row makes, so a row can only fill a member of its own kind, and a second
 // row for the same member stops the program as the window is built.
 namespace woordreeks {
@@ -64,11 +64,11 @@ using CreateControl = QWidget* (*)(Window& window, QWidget* parent, const Contro
 template <typename Window>
 struct ControlRow {
     const char* name;              // the objectName
-    CreateControl<Window> create;  // Into<&Window::member_>
+    CreateControl<Window> create;  // StoreIn<&Window::member_>
     ControlLook look;
 };
 
-// Each kind's set-up from a row. Exposed for Into; call CreateControls.
+// Each kind's set-up from a row. Exposed for StoreIn; call CreateControls.
 void SetUpControl(QLabel& label, const char* name, const ControlLook& look);
 void SetUpControl(QPushButton& button, const char* name, const ControlLook& look);
 void SetUpControl(QListWidget& list, const char* name, const ControlLook& look);
@@ -91,8 +91,8 @@ struct MemberOf<Control * Window::*> {
 // A row's creation function: makes the member's kind of control as a child
 // of parent, sets it up from the row and stores it in the member.
 template <auto member>
-QWidget* Into(typename detail::MemberOf<decltype(member)>::WindowType& window, QWidget* parent,
-              const ControlRow<typename detail::MemberOf<decltype(member)>::WindowType>& row) {
+QWidget* StoreIn(typename detail::MemberOf<decltype(member)>::WindowType& window, QWidget* parent,
+                 const ControlRow<typename detail::MemberOf<decltype(member)>::WindowType>& row) {
     using Control = typename detail::MemberOf<decltype(member)>::ControlType;
     if (window.*member != nullptr) {
         detail::FailTwoRowsForOneMember(row.name);

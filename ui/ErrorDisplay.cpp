@@ -33,7 +33,7 @@ void ShowError(const QString& message) {
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
-    // A short message makes a box so narrow that the window manager cuts the
+    // A short message makes a box so narrow that the window manager truncates the
     // caption; keep room for it and the title bar's own buttons.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
         constexpr int TitleBarButtonsRoom = 120;

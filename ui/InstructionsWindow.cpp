@@ -59,20 +59,20 @@ struct InstructionsWindow::Layout {
     // of the face the screen was designed with.
     static constexpr Row Controls[] = {
         {"Label1",
-         Into<&InstructionsWindow::title_>,
+         StoreIn<&InstructionsWindow::title_>,
          {.rect = QRect(472, 48, 119, 20),
           .text = "INSTRUCTIES",
           .font = {Face::Sans, 16, true},
           .colour = TextColour::PureYellow}},
         // Read out by a screen reader; nothing on the screen shows the name.
         {"ListBox1",
-         Into<&InstructionsWindow::instructionList_>,
+         StoreIn<&InstructionsWindow::instructionList_>,
          {.rect = QRect(192, 104, 673, 489),
           .font = {Face::Sans, 16, false},
           .accessibleName = "Instructies",
           .lines = &Instructions}},
         {"Button1",
-         Into<&InstructionsWindow::okButton_>,
+         StoreIn<&InstructionsWindow::okButton_>,
          {.rect = QRect(496, 620, 75, 25), .text = "OK", .font = {Face::Sans, WindowFontPixels}}},
     };
 };

@@ -76,12 +76,12 @@ OpenedFile OpenExisting(const std::string& path, LockUse use) {
     }
     // A spreadsheet that shows the file holds no lock on it by now, only its
     // lock file beside it. Asked once our own lock is held, so that one
-    // opening after this look finds the file locked.
+    // opening after this probe finds the file locked.
     if (HasOfficeLockFile(path)) {
         throw fail(IoError(io_code::SharingViolation));
     }
     // Taken again under the lock: another writer may have moved the end
-    // between the first look and the lock.
+    // between the first fstat and the lock.
     if (Retrying([&] { return sys::calls.fstat(fd, &st); }) != 0) {
         throw fail(ErrorFromErrno(errno));
     }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The inspection's own calls on POSIX systems: the open for a look, the
-// probe for the program's locks, and the looks by path.
+// The inspection's own calls on POSIX systems: the inspection open, the
+// probe for the program's locks, and the stats by path.
 
 #include "platform/Inspection.h"
 
@@ -46,7 +46,7 @@ InspectionOpen OpenForInspection(const std::string& path) {
     int fd = Retrying([&] { return sys::calls.open(path.c_str(), flags | O_NOATIME); });
     if (fd < 0 && errno == EPERM) {
         // O_NOATIME is only for the file's owner; reading then may touch the
-        // access time, which nothing of the program looks at.
+        // access time, which nothing of the program reads.
         fd = Retrying([&] { return sys::calls.open(path.c_str(), flags); });
     }
     if (fd < 0) {
@@ -94,7 +94,7 @@ bool MayWrite(const std::string& path) {
     return sys::calls.access(path.c_str(), W_OK) == 0;
 }
 
-FolderState LookAtFolder(const std::string& path) {
+FolderState ProbeFolder(const std::string& path) {
     struct stat st {};
     if (sys::calls.stat(path.c_str(), &st) != 0) {
         if (errno == ENOENT) {

@@ -52,7 +52,7 @@ OpenedFile OpenExisting(const std::string& path, LockUse use) {
         calls.closeHandle(handle);
         return error;
     };
-    // FILE_TYPE_UNKNOWN is also what a failing GetFileType gives; only the
+    // FILE_TYPE_UNKNOWN is also what a failing GetFileType returns; only the
     // last error tells that from a handle of no known type.
     ::SetLastError(NO_ERROR);
     const DWORD type = calls.getFileType(handle);

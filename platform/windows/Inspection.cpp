@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The inspection's own calls on Windows: the open for a look, the probe for
-// the program's share mode, and the looks by path.
+// The inspection's own calls on Windows: the inspection open, the probe for
+// the program's share mode, and the attribute queries by path.
 
 #include "platform/Inspection.h"
 
@@ -16,8 +16,8 @@ using win32::calls;
 using win32::LastError;
 using win32::Native;
 
-// Every kind of sharing: while a look holds the file, any open the program
-// or anyone else makes goes through as if the look were not there.
+// Every kind of sharing: while an inspection open holds the file, any open
+// the program or anyone else makes goes through as if it were not there.
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // What an open handle is, links followed: only a disk file that is no folder
@@ -47,7 +47,7 @@ InspectionOpen OpenForInspection(const std::string& path) {
         if (error.Code() != io_code::AccessDenied) {
             throw error;
         }
-        // A folder refuses an open for reading, as the program's own open is
+        // A folder refuses an open for reading, as the save's open is
         // refused: say what it is rather than why. Only the backup flag opens
         // a folder, and with no access asked it reads nothing and holds up no
         // one.
@@ -84,8 +84,8 @@ bool InspectedFile::LockedAgainst(LockUse use) const {
         return false;
     }
     // Windows keeps no list of who holds a file in which way that could be
-    // asked: the program's own open, by the path as the program opens it,
-    // made and dropped at once, is the answer. This look's own handle shares
+    // asked: the save's open, by the path as the program opens it,
+    // made and closed at once, is the answer. The inspection's own handle shares
     // everything and so is never what refuses it.
     HANDLE probe =
         calls.createFile(win32::Wide(path_).c_str(), win32::AccessFor(use), win32::ProgramShare,
@@ -126,7 +126,7 @@ bool MayWrite(const std::string& path) {
     return error != ERROR_ACCESS_DENIED && error != ERROR_WRITE_PROTECT;
 }
 
-FolderState LookAtFolder(const std::string& path) {
+FolderState ProbeFolder(const std::string& path) {
     const DWORD attributes = calls.getFileAttributes(win32::Wide(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         switch (::GetLastError()) {

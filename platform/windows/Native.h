@@ -24,7 +24,7 @@ inline NativeFile Native(HANDLE handle) {
     return reinterpret_cast<NativeFile>(handle);
 }
 
-// The program's own open of a file for each use: the access it asks for, and
+// The open the save makes of a file for each use: the access it asks for, and
 // the share mode that lets other readers in and keeps every writer out.
 inline DWORD AccessFor(LockUse use) {
     return use == LockUse::Reading ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;

@@ -10,7 +10,8 @@
 #   ws_start             xs_start + a fresh Wine prefix in a scratch folder;
 #                        sets ws_scratch
 #   ws_folder NAME       a folder in the scratch the programs may write
-#   ws_give DIR NAME     a copy of the program folder DIR in the scratch, which
+#   ws_copy_programs DIR NAME
+#                        a copy of the program folder DIR in the scratch, which
 #                        the programs may read
 #   ws_can_read PATH     whether the programs' user may read PATH
 #   ws_require_readable PATH WHAT ADVICE
@@ -104,7 +105,7 @@ ws_folder() {
 
 # The copy holds what lies beside the program (the programs it starts, the
 # DLLs and the files it reads), not CMake's own folders.
-ws_give() {
+ws_copy_programs() {
     local from=$1 to=$ws_scratch/$2 entry
     mkdir -p "$to"
     for entry in "$from"/*; do

@@ -451,10 +451,10 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
         }
         for (const Finding& finding : report.findings) {
             EXPECT_FALSE(finding.what.empty());
-            EXPECT_FALSE(finding.mend.empty());
+            EXPECT_FALSE(finding.fix.empty());
             // Every argument of the wording filled in.
             EXPECT_EQ(finding.what.find_first_of("{}"), std::string::npos) << finding.what;
-            EXPECT_EQ(finding.mend.find_first_of("{}"), std::string::npos) << finding.mend;
+            EXPECT_EQ(finding.fix.find_first_of("{}"), std::string::npos) << finding.fix;
         }
         EXPECT_EQ(FolderSnapshot(dir.path()), before) << "the check changed the folder";
     }

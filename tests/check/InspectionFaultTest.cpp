@@ -113,10 +113,10 @@ TEST(InspectionFaultTest, AFailingLookAtTheFolderIsNoReadyFolder) {
     SysFault fault({Call::Stat, native::DeviceError});
     FolderReport report = CheckFolder(dir.path());
     EXPECT_EQ(fault.Failures(), 1);
-    EXPECT_EQ(report.verdict, Verdict::CouldNotLook);
+    EXPECT_EQ(report.verdict, Verdict::CouldNotInspect);
     EXPECT_TRUE(report.findings.empty()) << Describe(report);
-    EXPECT_NE(report.whyNotLooked.find("may not be looked into"), std::string::npos)
-        << report.whyNotLooked;
+    EXPECT_NE(report.whyNotInspected.find("may not be looked into"), std::string::npos)
+        << report.whyNotInspected;
 }
 
 }  // namespace

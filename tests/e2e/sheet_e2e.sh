@@ -291,7 +291,7 @@ elif [ -n "$wine" ]; then
     ws_start >&2 || fail "no X server or no Wine prefix"
     # Its user may not enter every folder (root's home, a mktemp -d one).
     if ! ws_can_read "$program"; then
-        program=$(ws_give "$(dirname "$program")" program)/$(basename "$program")
+        program=$(ws_copy_programs "$(dirname "$program")" program)/$(basename "$program")
     fi
 else
     xs_start 1280x800 || fail "no X server"

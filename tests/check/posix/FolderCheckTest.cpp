@@ -360,13 +360,13 @@ TEST(PosixFolderCheckTest, AnotherUsersFilesAreCopied) {
             const std::string lead =
                 "Operation not permitted\": copy the files into a folder of "
                 "your own and start the program there: ";
-            const std::size_t at = finding.mend.find(lead);
+            const std::size_t at = finding.fix.find(lead);
             if (finding.kind != K::MayNotWrite || at == std::string::npos ||
-                finding.mend.find("another user (root)") == std::string::npos) {
+                finding.fix.find("another user (root)") == std::string::npos) {
                 std::fprintf(stderr, "%s\n", FindingText(finding).c_str());
                 return 1;
             }
-            command = finding.mend.substr(at + lead.size());
+            command = finding.fix.substr(at + lead.size());
         }
         if (report.findings.size() != 3) {  // vketres.txt, ketres.txt, antwoord.txt
             std::fprintf(stderr, "%s\n", Describe(report).c_str());

@@ -34,8 +34,8 @@ std::string Utf16(const std::string& ascii) {
 // The command at the end of the finding's mend, after "for example: ".
 std::string CommandOf(const Finding& finding) {
     const std::string lead = "for example: ";
-    const std::size_t at = finding.mend.find(lead);
-    return at == std::string::npos ? std::string() : finding.mend.substr(at + lead.size());
+    const std::size_t at = finding.fix.find(lead);
+    return at == std::string::npos ? std::string() : finding.fix.substr(at + lead.size());
 }
 
 // Runs command with /bin/sh in folder; its exit status.

@@ -216,7 +216,7 @@ TEST(WindowsFolderCheckTest, MendsNameWindowsSteps) {
         ::SetFileAttributesW(Wide(dir.File("ketres.txt")).c_str(), FILE_ATTRIBUTE_NORMAL);
         ASSERT_EQ(report.findings.size(), 1u) << Describe(report);
         EXPECT_EQ(report.findings[0].kind, row.kind);
-        const std::string& mend = report.findings[0].mend;
+        const std::string& mend = report.findings[0].fix;
         EXPECT_NE(mend.find(row.step), std::string::npos) << mend;
         for (const char* posix : {"chmod", "iconv", "printf"}) {
             EXPECT_EQ(mend.find(posix), std::string::npos) << mend;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "check/SystemMends.h"
+#include "check/SystemFixes.h"
 
 #include "core/SheetFiles.h"
 
@@ -48,7 +48,7 @@ std::string NotPermitted(const std::string& owner) {
 
 }  // namespace
 
-std::string MendRights(const std::string& folder, const std::string& name, bool andWrite) {
+std::string RightsFix(const std::string& folder, const std::string& name, bool andWrite) {
     if (const std::optional<std::string> owner = OtherOwner(folder + "/" + name)) {
         // What may not be read cannot be copied either.
         return NotPermitted(*owner) + "ask " + *owner +
@@ -60,7 +60,7 @@ std::string MendRights(const std::string& folder, const std::string& name, bool 
            (andWrite ? "chmod u+rw " : "chmod u+r ") + name;
 }
 
-std::string MendWritable(const std::string& folder, const std::string& name) {
+std::string WritableFix(const std::string& folder, const std::string& name) {
     if (const std::optional<std::string> owner = OtherOwner(folder + "/" + name)) {
         // The copies are one's own; chmod gives them the write right that a
         // read-only original passes on to its copy.
@@ -76,7 +76,7 @@ std::string MendWritable(const std::string& folder, const std::string& name) {
 // The new text goes to a file of its own and replaces the old one only once
 // iconv has converted all of it: a redirection straight into the file would
 // empty it before iconv reads it, and leave it empty when iconv fails.
-std::string MendRecodeKey(const std::string& encoding) {
+std::string RecodeKeyFix(const std::string& encoding) {
     const std::string replace = " > corword.new && mv corword.new corword.txt";
     if (encoding == "UTF-8") {
         // iconv takes a byte-order mark for a character Windows-1252 lacks,
@@ -88,16 +88,16 @@ std::string MendRecodeKey(const std::string& encoding) {
     return "iconv -f " + encoding + " -t WINDOWS-1252 corword.txt" + replace;
 }
 
-std::string MendRecodeRecord() {
+std::string RecodeRecordFix() {
     return "iconv -f UTF-16 -t WINDOWS-1252 vketres.txt > vketres.new && mv vketres.new "
            "vketres.txt";
 }
 
-std::string MendLineBreak(const std::string& name) {
+std::string LineBreakFix(const std::string& name) {
     return "printf '\\r\\n' >> " + name;
 }
 
-std::string MendRemoveLockFile(const std::string& lockName) {
+std::string RemoveLockFileFix(const std::string& lockName) {
     // In single quotes: the name holds a ~ and a #.
     return "rm '" + lockName + "' in the folder";
 }

@@ -5,29 +5,29 @@
 
 namespace woordreeks {
 
-// The mends that are commands or steps of the system the check runs on: a lab
+// The fixes that are commands or steps of the system the check runs on: a lab
 // on Windows has no chmod, one on Linux no attrib. One source per system.
 
 // How to let the user who runs the program open name in folder, which may
 // not be read (and written too, for a result file). Only a file's owner may
 // change its rights: for another user's file the way is through its owner,
 // or through copies of one's own.
-std::string MendRights(const std::string& folder, const std::string& name, bool andWrite);
+std::string RightsFix(const std::string& folder, const std::string& name, bool andWrite);
 
 // How to make name in folder writable when it may only be read.
-std::string MendWritable(const std::string& folder, const std::string& name);
+std::string WritableFix(const std::string& folder, const std::string& name);
 
 // A way to save a key kept in encoding (UTF-8 or UTF-16) as Windows-1252,
 // without a byte-order mark.
-std::string MendRecodeKey(const std::string& encoding);
+std::string RecodeKeyFix(const std::string& encoding);
 
 // A way to save a participant record kept as UTF-16 as Windows-1252.
-std::string MendRecodeRecord();
+std::string RecodeRecordFix();
 
 // A way to end the last line of name with a line break.
-std::string MendLineBreak(const std::string& name);
+std::string LineBreakFix(const std::string& name);
 
 // How to delete the lock file lockName that a spreadsheet left in the folder.
-std::string MendRemoveLockFile(const std::string& lockName);
+std::string RemoveLockFileFix(const std::string& lockName);
 
 }  // namespace woordreeks

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "check/SystemMends.h"
+#include "check/SystemFixes.h"
 
 namespace woordreeks {
 namespace {
@@ -20,13 +20,13 @@ constexpr const char* CopyOfOwn =
     "; where Windows does not let you, copy the files into a folder of your own (one in "
     "Documents, say) and start the program there";
 
-std::string MendRights(const std::string&, const std::string& name, bool andWrite) {
+std::string RightsFix(const std::string&, const std::string& name, bool andWrite) {
     return std::string("give the user who runs the program the right to read ") +
            (andWrite ? "and write " : "") + name + " (the file's Properties, Security tab)" +
            CopyOfOwn;
 }
 
-std::string MendWritable(const std::string&, const std::string& name) {
+std::string WritableFix(const std::string&, const std::string& name) {
     return "clear its read-only mark: untick Read-only in the file's Properties, or type "
            "attrib -r " +
            name +
@@ -35,22 +35,22 @@ std::string MendWritable(const std::string&, const std::string& name) {
            CopyOfOwn;
 }
 
-std::string MendRecodeKey(const std::string&) {
+std::string RecodeKeyFix(const std::string&) {
     // Notepad's "ANSI" is the system's code page, Windows-1252 where Dutch or
     // English is the system's language.
     return NotepadAnsi("corword.txt");
 }
 
-std::string MendRecodeRecord() {
+std::string RecodeRecordFix() {
     return NotepadAnsi("vketres.txt");
 }
 
-std::string MendLineBreak(const std::string& name) {
+std::string LineBreakFix(const std::string& name) {
     // cmd's "echo." writes an empty line, which is just CR LF.
     return "type echo.>> " + name + " in a Command Prompt in the folder";
 }
 
-std::string MendRemoveLockFile(const std::string& lockName) {
+std::string RemoveLockFileFix(const std::string& lockName) {
     // /a: whatever the file's attributes, hidden ones included.
     return "type del /a \"" + lockName + "\" in a Command Prompt in the folder";
 }
