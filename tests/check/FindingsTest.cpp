@@ -132,7 +132,17 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
              return empty;
          }()),
          K::KeyWordEmptyMore,
-         "corword.txt: error: and 1 more lines are empty. To mend: write the words that were "
+         "corword.txt: error: and 1 more line is empty. To mend: write the words that were "
+         "shown there"},
+        {"twelve empty key words", keyWith([] {
+             std::map<int, std::string> empty;
+             for (int line = 1; line <= 12; ++line) {
+                 empty[line * 2] = "";
+             }
+             return empty;
+         }()),
+         K::KeyWordEmptyMore,
+         "corword.txt: error: and 2 more lines are empty. To mend: write the words that were "
          "shown there"},
         {"record line with one comma",
          [](const TempDir& d) { d.Write("vketres.txt", "P023\r\n21,5\r\nV\r\n16/12/2024\r\n"); },
