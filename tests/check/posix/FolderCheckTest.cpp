@@ -147,7 +147,7 @@ TEST(PosixFolderCheckTest, LockHeldByAnotherOpen) {
     struct Row {
         const char* file;
         short type;
-        bool saveFails;  // the program's own lock would be refused
+        bool saveFails;  // the save's lock would be refused
     };
     const Row rows[] = {
         {"ketres.txt", F_WRLCK, true},
