@@ -25,7 +25,7 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
         "add the missing words, one per line, in the order they were shown (series of 3, 2, 5, "
         "3, 5, 3, 6, 4, 6, 2, 4, 5, 2, 6 and 4 words)";
     const std::string reads = "the program reads 60 key words, one per line, so ";
-    const std::string oddMend =
+    const std::string oddFix =
         "check this line in a spreadsheet: a record with an item more or less, or a comma inside "
         "an item, shifts the columns";
 #ifdef _WIN32
@@ -195,17 +195,17 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
          K::TableFieldCount,
          "ketres.txt line 3: warning: this line has 1 field, while 2 other lines have 10. To "
          "mend: " +
-             oddMend},
+             oddFix},
         {"table of two lines unlike each other",
          [](const TempDir& d) { d.Write("ketres.txt", TableLine + "\r\n"); }, K::TableFieldCount,
          "ketres.txt line 1: warning: this line has 10 fields, while 1 other line has 0. To "
          "mend: " +
-             oddMend},
+             oddFix},
         {"empty table line",
          [](const TempDir& d) { d.Write("ketres.txt", TableLine + "\r\n" + TableLine); },
          K::TableFieldCount,
          "ketres.txt line 2: warning: this line is empty, while 2 other lines have 10. To mend: " +
-             oddMend},
+             oddFix},
         {"table open in LibreOffice",
          [](const TempDir& d) {
              d.Write(".~lock.ketres.txt#",

@@ -23,16 +23,16 @@ using Call = SysFault::Call;
 TEST(InspectionFaultTest, AFailingCallIsAFindingOfItsFile) {
 #ifdef _WIN32
     // Windows takes a failing GetFileType for a handle of no known kind.
-    constexpr FindingKind FailedLook = FindingKind::NotARegularFile;
+    constexpr FindingKind FailedFstat = FindingKind::NotARegularFile;
 #else
-    constexpr FindingKind FailedLook = FindingKind::CannotOpen;
+    constexpr FindingKind FailedFstat = FindingKind::CannotOpen;
 #endif
     const std::string deviceError = "\"I/O error 1117.\"";
     struct Row {
         const char* name;
         SysFault::Rule rule;
         std::vector<Where> places;
-        std::string what;  // in every finding's text; empty: not looked at
+        std::string what;  // in every finding's text; empty: not inspected
     };
     const Row rows[] = {
         {"the open of the results table is refused",
@@ -50,9 +50,9 @@ TEST(InspectionFaultTest, AFailingCallIsAFindingOfItsFile) {
           {"ketres.txt", NoLine, E, FindingKind::CannotOpen},
           {"antwoord.txt", NoLine, E, FindingKind::CannotOpen}},
          "\"Too many open files.\""},
-        {"the look at the open participant record fails",
+        {"the fstat of the open participant record fails",
          {Call::Fstat, native::DeviceError, "vketres.txt"},
-         {{"vketres.txt", NoLine, E, FailedLook}},
+         {{"vketres.txt", NoLine, E, FailedFstat}},
          ""},
         {"a read of the results table fails",
          {Call::Read, native::DeviceError, "ketres.txt"},
@@ -66,13 +66,13 @@ TEST(InspectionFaultTest, AFailingCallIsAFindingOfItsFile) {
          {Call::Lseek, native::DeviceError, "corword.txt"},
          {{"corword.txt", NoLine, E, FindingKind::ReadFailed}},
          deviceError},
-        {"the look by path at the participant record fails",
+        {"the stat by path of the participant record fails",
          {Call::Stat, native::DeviceError, "vketres.txt"},
          {{"vketres.txt", NoLine, E, FindingKind::MayNotWrite}},
          "may not be written"},
 #ifdef _WIN32
-        // The inspection's own open, the open for writing that asks for the
-        // rights, then the program's own open as the probe.
+        // The inspection's read-only open, the open for writing that asks for
+        // the rights, then the save's open as the probe.
         {"the probe for the program's share mode fails",
          {Call::Open, native::DeviceError, "ketres.txt", 2},
          {{"ketres.txt", NoLine, E, FindingKind::ReadFailed}},
@@ -105,9 +105,9 @@ TEST(InspectionFaultTest, AFailingCallIsAFindingOfItsFile) {
     EXPECT_EQ(after.verdict, Verdict::Ready) << Describe(after);
 }
 
-// The folder itself cannot be looked at: the check says so and looks no
-// further, rather than calling the folder ready.
-TEST(InspectionFaultTest, AFailingLookAtTheFolderIsNoReadyFolder) {
+// The folder itself cannot be probed: the check says so and inspects
+// nothing further, rather than calling the folder ready.
+TEST(InspectionFaultTest, AFailingProbeOfTheFolderIsNoReadyFolder) {
     TempDir dir;
     WriteCleanFolder(dir);
     SysFault fault({Call::Stat, native::DeviceError});

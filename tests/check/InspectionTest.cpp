@@ -18,26 +18,26 @@ using testing::ReadAll;
 using testing::TempDir;
 
 // The check may run while the program saves: nothing it holds may refuse the
-// program's own locks, for reading or for appending.
+// save's locks, for reading or for appending.
 TEST(InspectedFileTest, HoldsNothingThatRefusesTheProgram) {
     TempDir dir;
     dir.Write("ketres.txt", "P021,48,\r\n");
-    InspectedFile look(dir.File("ketres.txt"));
+    InspectedFile inspected(dir.File("ketres.txt"));
     std::array<char, 4> some{};
-    ASSERT_EQ(look.ReadSome(some), some.size());
+    ASSERT_EQ(inspected.ReadSome(some), some.size());
 
     AppendFile append(dir.File("ketres.txt"));
-    EXPECT_TRUE(look.LockedAgainst(LockUse::Reading)) << "the program's lock is not seen";
+    EXPECT_TRUE(inspected.LockedAgainst(LockUse::Reading)) << "the program's lock is not seen";
     append.Write("P022,50,\r\n");
     append.Commit();
     ReadFile read(dir.File("ketres.txt"));
     read.Close();
 
-    // What was appended meanwhile is read on, from where the look stood.
-    EXPECT_EQ(ReadAll(look), ",48,\r\nP022,50,\r\n");
+    // What was appended meanwhile is read on, from where the inspection stood.
+    EXPECT_EQ(ReadAll(inspected), ",48,\r\nP022,50,\r\n");
 }
 
-TEST(InspectedFileTest, OpenFailuresAreTheProgramsOwn) {
+TEST(InspectedFileTest, OpenFailuresMatchTheSavesOpen) {
     TempDir dir;
     dir.Write("plain.txt", "x");
     struct Row {
@@ -52,7 +52,7 @@ TEST(InspectedFileTest, OpenFailuresAreTheProgramsOwn) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         try {
-            InspectedFile look(row.path);
+            InspectedFile inspected(row.path);
             ADD_FAILURE() << "opened";
         } catch (const IoError& error) {
             EXPECT_EQ(error.Code(), row.code);

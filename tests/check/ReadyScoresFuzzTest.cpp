@@ -114,7 +114,7 @@ class KeyMutator {
             bytes += line + lineEnd;
         }
         if (Pick(10) == 0) {
-            bytes.resize(Pick(bytes.size() + 1));  // cut off anywhere
+            bytes.resize(Pick(bytes.size() + 1));  // truncated anywhere
         }
         switch (Pick(16)) {
             case 0:

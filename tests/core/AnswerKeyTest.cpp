@@ -66,7 +66,7 @@ TEST(ReadKeyWordTest, WordsFromBytes) {
         {"a lone line end", "\n", {"", "", Eof}},
         {"two CR LF only", "\r\n\r\n", {"", "", "", Eof}},
         {"empty line in the middle", "BOOM\n\nHUIS\n", {"BOOM", "", "HUIS", "", Eof}},
-        {"long line is cut, next word from next line",
+        {"long line is truncated, next word from next line",
          "VERJAARDAGEN\nHOND\n",
          {"VERJAARDAG", "HOND", "", Eof}},
         {"long last line without line end", "VERJAARDAGEN", {"VERJAARDAG", Eof, Eof}},

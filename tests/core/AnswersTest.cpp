@@ -53,7 +53,7 @@ TEST(LayoutTest, EveryBlockHoldsOneLineOfEachSetSize) {
     EXPECT_EQ(total, 60);
 }
 
-TEST(Word10Test, EqualityIsLengthAndBytesAfterTheCut) {
+TEST(Word10Test, EqualityIsLengthAndBytesAfterTruncation) {
     struct Row {
         const char* name;
         std::string_view a;
@@ -70,8 +70,8 @@ TEST(Word10Test, EqualityIsLengthAndBytesAfterTheCut) {
         {"bytes after a NUL count", "A\0B"sv, "A\0C"sv, false},
         {"accented letters are bytes", "CAF\xE9", "CAF\xC9", false},
         {"high bytes equal themselves", "\x80\xFF\x1A", "\x80\xFF\x1A", true},
-        {"longer texts equal once cut", "ABCDEFGHIJX", "ABCDEFGHIJY", true},
-        {"cut text equals its first ten", "VERJAARDAGEN", "VERJAARDAG", true},
+        {"longer texts equal once truncated", "ABCDEFGHIJX", "ABCDEFGHIJY", true},
+        {"truncated text equals its first ten", "VERJAARDAGEN", "VERJAARDAG", true},
         {"nine is not ten", "ABCDEFGHI", "ABCDEFGHIJ", false},
     };
     for (const Row& row : rows) {
@@ -121,7 +121,7 @@ TEST(NormaliseWordTest, AccentedLetterKeepsItsCaseSoCafeDiffers) {
     EXPECT_FALSE(NormaliseWord(Word10("caf\xE9")) == Word10("CAF\xC9"));
 }
 
-TEST(FillAnswerGridTest, CutsToTenBeforeNormalising) {
+TEST(FillAnswerGridTest, TruncatesToTenBeforeNormalising) {
     struct Row {
         const char* name;
         std::string_view text;

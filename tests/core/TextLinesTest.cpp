@@ -154,7 +154,7 @@ std::string MixedBytes(std::uint32_t seed, std::size_t size) {
     return bytes;
 }
 
-// SplitChunks finds the same lines as Split, however the runs cut the bytes:
+// SplitChunks finds the same lines as Split, however the runs split the bytes:
 // a CR LF split between runs, a Ctrl-Z at a line's start in a later run, a
 // last line without LF.
 TEST(LineSplitterTest, ChunksGiveTheLinesOfBytesInAnyRuns) {

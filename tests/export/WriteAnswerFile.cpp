@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     }
     WriteFile(folder + "/antwoord.txt", saved);
     WriteFile(folder + "/antwoord-corrected.txt", corrected);
-    // A score written over in words, and a line cut short.
+    // A score written over in words, and a truncated line.
     std::string badScore = savedLines[1];
     badScore.replace(badScore.rfind(",2\r\n"), 4, ",two\r\n");
     WriteFile(folder + "/damaged.txt", savedLines[0] + badScore + "P005,21,V\r\n");

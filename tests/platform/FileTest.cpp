@@ -72,7 +72,7 @@ TEST(FileTest, AppendKeepsEveryByteAndAddsAtTheEnd) {
     EXPECT_EQ(dir.Read("f.txt"), "old\x1Anew" + std::string(200 * 1024, 'z') + "!");
 }
 
-TEST(FileTest, AbandonedAppendLeavesTheFileAsItWas) {
+TEST(FileTest, UncommittedAppendLeavesTheFileAsItWas) {
     TempDir dir;
     dir.Write("f.txt", "keep");
     {
@@ -133,9 +133,11 @@ TEST(FileTest, OpenFailuresThroughTheSeam) {
     const Row rows[] = {
         {"no right to open", {Call::Open, native::AccessDenied}, 5},
         {"too many open files", {Call::Open, native::TooManyOpenFiles}, 4},
-        {"the first look at the open file fails", {Call::Fstat, native::DeviceError}, 1117},
+        {"the first fstat of the open file fails", {Call::Fstat, native::DeviceError}, 1117},
         // After the lock on POSIX; the identity of the file on Windows.
-        {"the second look at the open file fails", {Call::Fstat, native::DeviceError, "", 1}, 1117},
+        {"the second fstat of the open file fails",
+         {Call::Fstat, native::DeviceError, "", 1},
+         1117},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -215,7 +217,7 @@ TEST(FileTest, AnAppendIsAllOrNothing) {
     }
 }
 
-TEST(FileTest, AFailedCutNeverHidesTheOriginalError) {
+TEST(FileTest, AFailedTruncateNeverHidesTheOriginalError) {
     TempDir dir;
     dir.Write("f.txt", "x");
     SysFault fault({Call::Fsync, native::DeviceError},
@@ -227,10 +229,10 @@ TEST(FileTest, AFailedCutNeverHidesTheOriginalError) {
             file.Commit();
         },
         1117));
-    EXPECT_EQ(fault.Failures(), 2) << "the cut was tried";
+    EXPECT_EQ(fault.Failures(), 2) << "the truncate was tried";
 }
 
-TEST(FileTest, AFailedReadAtCutsBackAndReports) {
+TEST(FileTest, AFailedReadAtRollsBackAndReports) {
     TempDir dir;
     dir.Write("f.txt", "0123456789");
     {
@@ -243,7 +245,7 @@ TEST(FileTest, AFailedReadAtCutsBackAndReports) {
     EXPECT_EQ(dir.Read("f.txt"), "0123456789");
 }
 
-TEST(FileTest, TheCutAfterAFailedCloseSparesBytesThatAreNotOurs) {
+TEST(FileTest, TheRollBackAfterAFailedCloseSparesBytesThatAreNotOurs) {
     TempDir dir;
     const std::string path = dir.File("f.txt");
     const std::string before = "12,13,\r\n";

@@ -111,10 +111,10 @@ TEST(OfficeLockFileTest, RemovingALeftLockFileLetsTheSaveIn) {
     EXPECT_EQ(dir.Read("ketres.txt"), "x");
 }
 
-// The look for the lock file is a look by path like any other: when it
+// The stat for the lock file is a stat by path like any other: when it
 // fails, the lock file counts as absent and the open goes on to tell what
 // is wrong with the file itself, if anything.
-TEST(OfficeLockFileTest, AFailingLookForTheLockFileIsNoLockFile) {
+TEST(OfficeLockFileTest, AFailingStatForTheLockFileIsNoLockFile) {
     TempDir dir;
     dir.Write("ketres.txt", "");
     dir.Write(".~lock.ketres.txt#", "");

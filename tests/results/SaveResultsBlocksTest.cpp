@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The participant record is copied a read block at a time and its fields are
-// written several blocks at a time: lines that the block edges cut must come
+// written several blocks at a time: lines that the block edges split must come
 // out as if the file were read in one piece.
 #include "results/SaveResults.h"
 
@@ -30,7 +30,7 @@ std::string ShortLines(std::size_t bytes, const char* lineEnd, std::string* fiel
     return lines;
 }
 
-TEST(SaveResultsBlocksTest, LinesCutByTheReadBlocksComeOutWhole) {
+TEST(SaveResultsBlocksTest, LinesSplitByTheReadBlocksComeOutWhole) {
     struct Row {
         const char* name;
         std::string record;

@@ -110,8 +110,8 @@ TEST_F(SaveSheetTest, ASuccessfulPressEndsBothFilesWithItsOwnLines) {
     };
     const GuardRow rows[] = {
         {"a fresh table", [] {}, PerfectLine},
-        // The table cannot tell this from a save of an earlier run cut off at
-        // the record: a visible second line rather than a lost one.
+        // The table cannot tell this from a save of an earlier run interrupted
+        // at the record: a visible second line rather than a lost one.
         {"a retest: the previous participant had the same record and scores",
          [&] { dir.Write("ketres.txt", OldTable + PerfectLine); }, PerfectLine + PerfectLine},
         {"both files hold this save, as a run that stopped after it leaves them",
@@ -311,7 +311,7 @@ TEST_F(SaveSheetTest, AFailureInAnyStepLeavesWholeLinesAndARetrySavesOnce) {
         std::string table = OldTable + (row.tableLineDone ? "P017,23," + PerfectFields : "");
         EXPECT_EQ(dir.Read("ketres.txt"), table);
         EXPECT_EQ(dir.Read("vketres.txt"), OldRecord + (row.scoresDone ? PerfectLines : ""));
-        // Every file was let go, and the same sheet is not written twice.
+        // Every file was closed, and the same sheet is not written twice.
         EXPECT_NO_THROW(Press());
         ExpectSavedOnce();
     }
@@ -497,9 +497,9 @@ TEST_F(SaveSheetTest, ARepeatedFailureAtTheRecordStillWritesOneLine) {
 TEST_F(SaveSheetTest, FilesAreOpenedFlushedAndClosedInTheirOrder) {
     FileCallLog log;
     EXPECT_NO_THROW(Press());
-    // The key is read and let go before a result file is touched; the results
+    // The key is read and closed before a result file is touched; the results
     // line is on the disk before the participant record file is opened to be
-    // appended to, and the table is let go only once the record has its
+    // appended to, and the table is closed only once the record has its
     // scores.
     const std::vector<std::string> expected = {
         "open corword.txt",  "close corword.txt", "open ketres.txt",  "open vketres.txt",

@@ -75,7 +75,7 @@ constexpr Participant kParticipants[] = {
 
 // 0x81 is no character in Windows-1252; "\xC3\x81" is what a record file
 // saved in UTF-8 holds for an "Á". A reader that stops at the byte keeps a
-// line cut short there, with six fields before the cut that could pass for
+// line truncated there, with six fields before the truncation that could pass for
 // scores. No reading is expected of this table.
 constexpr Participant kUndefinedByte[] = {
     {"P101\r\n", 0, {}, {}},

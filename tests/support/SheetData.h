@@ -35,7 +35,7 @@ std::string KeyFileBytes(const std::vector<std::string>& words = KeyWords(),
 // set size; every other box is empty. It scores 60, 60, 60, 20, 20, 20.
 Windows1252BoxTexts PerfectSheet(const std::vector<std::string>& words = KeyWords());
 
-// The key grid that a key file of these 60 words gives: each word, cut to ten
+// The key grid that a key file of these 60 words gives: each word, truncated to ten
 // bytes, in the box where PerfectSheet puts it; every other box empty.
 WordGrid KeyGridOfWords(const std::vector<std::string>& words = KeyWords());
 

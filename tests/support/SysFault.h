@@ -18,7 +18,7 @@ namespace woordreeks::testing {
 // WriteFile, Close CloseHandle, Lseek SetFilePointerEx, Fsync
 // FlushFileBuffers, Fstat any of GetFileType, GetFileInformationByHandle and
 // GetFileSizeEx, Ftruncate SetEndOfFile, Stat GetFileAttributesW. On POSIX,
-// Stat is stat, lstat or access (a look by path), Lock the taking of a lock or the
+// Stat is stat, lstat or access (a stat by path), Lock the taking of a lock or the
 // question which lock would refuse one. Windows has no call for Lock (its
 // sharing is taken by the open), so a Lock rule never fires there.
 class SysFault {
@@ -32,7 +32,7 @@ class SysFault {
         int skip = 0;           // let this many matching calls through first
         bool always = false;    // keep failing after the first failure
         // Run each time the rule makes a call fail, just before it returns
-        // (for Close, once the file is let go): what another program might
+        // (for Close, once the file is closed): what another program might
         // do in that moment.
         std::function<void()> meanwhile = {};
     };

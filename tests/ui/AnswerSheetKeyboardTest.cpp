@@ -182,8 +182,8 @@ class AnswerSheetKeyboardTest : public QObject {
             << "Hond kAt 1";
         QTest::newRow("typing into a full box changes nothing") << "abcdefghij" << false << "x"
                                                                 << "abcdefghij";
-        QTest::newRow("paste cut to the room left") << "hond" << true << "abcdefghijkl"
-                                                    << "hondabcdef";
+        QTest::newRow("paste truncated to the room left") << "hond" << true << "abcdefghijkl"
+                                                          << "hondabcdef";
         QTest::newRow("paste of exactly ten kept whole") << QString() << true << " a b c d e"
                                                          << " a b c d e";
         QTest::newRow("paste into a full box changes nothing") << "abcdefghij" << true << "x"

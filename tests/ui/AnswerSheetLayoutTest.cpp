@@ -264,7 +264,7 @@ class AnswerSheetLayoutTest : public QObject {
         QVERIFY(!(list->focusPolicy() & Qt::TabFocus));
         QCOMPARE(list->frameShadow(), QFrame::Sunken);
         QCOMPARE(list->accessibleName(), QStringLiteral("Handleiding"));
-        // A line wider than the list is cut, not moved to a line of its own.
+        // A line wider than the list is clipped, not moved to a line of its own.
         const QRect widest = list->visualItemRect(list->item(7));
         QCOMPARE(widest.height(), 13);
     }

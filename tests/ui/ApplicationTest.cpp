@@ -20,16 +20,16 @@ class ApplicationTest : public QObject {
         QTest::addColumn<QString>("title");
         QTest::newRow("installed program") << "/usr/bin/woordreeks"
                                            << "woordreeks";
-        QTest::newRow("cut at the first dot, rest lower case") << "C:/Lab/WOORD.reeks.exe"
-                                                               << "Woord";
+        QTest::newRow("truncated at the first dot, rest lower case") << "C:/Lab/WOORD.reeks.exe"
+                                                                     << "Woord";
         QTest::newRow("first letter keeps its case") << "ProgrammaXYZ.exe"
                                                      << "Programmaxyz";
         QTest::newRow("lower first letter stays lower") << "/opt/lab/tEST.exe"
                                                         << "test";
         QTest::newRow("no dot in the name") << "/opt/lab/WoordReeks"
                                             << "Woordreeks";
-        QTest::newRow("dot in a folder does not cut") << "/home/lab.v2/Reeks"
-                                                      << "Reeks";
+        QTest::newRow("dot in a folder does not truncate") << "/home/lab.v2/Reeks"
+                                                           << "Reeks";
         QTest::newRow("name that starts with a dot") << "/opt/lab/.Reeks"
                                                      << "";
         QTest::newRow("one letter") << "/bin/W"

@@ -147,7 +147,7 @@ TEST(PosixFolderCheckTest, LockHeldByAnotherOpen) {
     struct Row {
         const char* file;
         short type;
-        bool saveFails;  // the program's own lock would be refused
+        bool saveFails;  // the save's lock would be refused
     };
     const Row rows[] = {
         {"ketres.txt", F_WRLCK, true},
@@ -171,7 +171,7 @@ TEST(PosixFolderCheckTest, LockHeldByAnotherOpen) {
             expected.emplace_back(row.file, NoLine, E, K::FileLocked);
         }
         EXPECT_EQ(Places(report), expected) << Describe(report);
-        // The program's own open shows what the check foretold.
+        // The save's open shows what the check foretold.
         bool refused = false;
         try {
             if (std::string(row.file) == "corword.txt") {
@@ -333,7 +333,7 @@ TEST(PosixFolderCheckTest, FileWithoutTheRightsTheSaveNeeds) {
     }
 }
 
-// Another user's file: chmod is for its owner only, so the mend is a copy of
+// Another user's file: chmod is for its owner only, so the fix is a copy of
 // one's own, and the command it gives, run as it stands by that user, makes
 // a folder the check finds in order. Needs root, to own the files and then
 // be another user.

@@ -58,7 +58,7 @@ TEST(CheckStartTest, StartedFromAShortcutWhoseFolderIsGone) {
               std::string::npos)
         << run.output;
     // From a shortcut whose folder is there, Windows starts it there, and the
-    // shortcut is not looked at.
+    // shortcut is not consulted.
     WriteCleanFolder(dir);
     ASSERT_TRUE(MakeCheckShortcut(shortcut, dir.path()));
     CheckRun there = RunCheckFromShortcut(shortcut, dir.path());

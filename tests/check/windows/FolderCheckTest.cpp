@@ -50,8 +50,8 @@ class HeldOpen {
     HANDLE handle_ = INVALID_HANDLE_VALUE;
 };
 
-// The program's own open for a file: the code it fails with, 0 when it opens.
-int ProgramsOpen(const std::string& name, const std::string& path) {
+// The save's open for a file: the code it fails with, 0 when it opens.
+int SavesOpen(const std::string& name, const std::string& path) {
     try {
         if (name == "corword.txt") {
             ReadFile file(path);
@@ -97,12 +97,12 @@ TEST(WindowsFolderCheckTest, FileHeldOpenByAnotherProgram) {
         HeldOpen held(dir.File(row.file), row.access, row.share);
         const LockUse use =
             std::string(row.file) == "corword.txt" ? LockUse::Reading : LockUse::Appending;
-        // One that shares nothing keeps out even the look, which the save's
-        // open would meet the same way.
+        // One that shares nothing keeps out even the inspection's read-only
+        // open, which the save's open would meet the same way.
         try {
-            InspectedFile look(dir.File(row.file));
-            EXPECT_FALSE(row.share == 0) << "the look went through";
-            EXPECT_EQ(look.LockedAgainst(use), row.saveFails);
+            InspectedFile inspected(dir.File(row.file));
+            EXPECT_FALSE(row.share == 0) << "the inspection's open went through";
+            EXPECT_EQ(inspected.LockedAgainst(use), row.saveFails);
         } catch (const IoError& error) {
             EXPECT_EQ(row.share, 0u) << error.what();
             EXPECT_EQ(error.Code(), io_code::SharingViolation);
@@ -113,8 +113,8 @@ TEST(WindowsFolderCheckTest, FileHeldOpenByAnotherProgram) {
             expected.emplace_back(row.file, NoLine, E, K::FileLocked);
         }
         EXPECT_EQ(Places(report), expected) << Describe(report);
-        // The program's own open shows what the check foretold.
-        EXPECT_EQ(ProgramsOpen(row.file, dir.File(row.file)),
+        // The save's open shows what the check foretold.
+        EXPECT_EQ(SavesOpen(row.file, dir.File(row.file)),
                   row.saveFails ? io_code::SharingViolation : 0);
     }
 }
@@ -135,17 +135,17 @@ TEST(WindowsFolderCheckTest, TheToolSeesATableHeldByThisProgram) {
         << run.output;
 }
 
-// While the check looks, and while it probes, the program's own opens go
-// through: the look shares everything, and the probe is closed again.
-TEST(WindowsFolderCheckTest, ALookKeepsOutNoOpenOfTheProgram) {
+// While the check inspects, and while it probes, the save's opens go
+// through: the inspection shares everything, and the probe is closed again.
+TEST(WindowsFolderCheckTest, AnInspectionKeepsOutNoOpenOfTheSave) {
     TempDir dir;
     WriteCleanFolder(dir);
     for (const char* name : {"corword.txt", "vketres.txt", "ketres.txt"}) {
         SCOPED_TRACE(name);
-        InspectedFile look(dir.File(name));
-        EXPECT_FALSE(look.LockedAgainst(LockUse::Appending));
+        InspectedFile inspected(dir.File(name));
+        EXPECT_FALSE(inspected.LockedAgainst(LockUse::Appending));
         EXPECT_TRUE(MayWrite(dir.File(name)));
-        EXPECT_EQ(ProgramsOpen(name, dir.File(name)), 0);
+        EXPECT_EQ(SavesOpen(name, dir.File(name)), 0);
         // Another writer too, such as an editor saving the file.
         HeldOpen writer(dir.File(name), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
     }
@@ -166,13 +166,13 @@ TEST(WindowsFolderCheckTest, ReadOnlyAttribute) {
     }
 }
 
-// A mend that is a command names one of this system: a lab on Windows has
+// A fix that is a command names one of this system: a lab on Windows has
 // no chmod, iconv or printf.
-TEST(WindowsFolderCheckTest, MendsNameWindowsSteps) {
+TEST(WindowsFolderCheckTest, FixesNameWindowsSteps) {
     struct Row {
         const char* name;
         std::function<void(const TempDir&)> spoil;
-        const char* step;  // in the mend
+        const char* step;  // in the fix
         FindingKind kind;
     };
     const Row rows[] = {
@@ -216,10 +216,10 @@ TEST(WindowsFolderCheckTest, MendsNameWindowsSteps) {
         ::SetFileAttributesW(Wide(dir.File("ketres.txt")).c_str(), FILE_ATTRIBUTE_NORMAL);
         ASSERT_EQ(report.findings.size(), 1u) << Describe(report);
         EXPECT_EQ(report.findings[0].kind, row.kind);
-        const std::string& mend = report.findings[0].fix;
-        EXPECT_NE(mend.find(row.step), std::string::npos) << mend;
+        const std::string& fix = report.findings[0].fix;
+        EXPECT_NE(fix.find(row.step), std::string::npos) << fix;
         for (const char* posix : {"chmod", "iconv", "printf"}) {
-            EXPECT_EQ(mend.find(posix), std::string::npos) << mend;
+            EXPECT_EQ(fix.find(posix), std::string::npos) << fix;
         }
     }
 }
@@ -229,11 +229,11 @@ TEST(WindowsFolderCheckTest, MendsNameWindowsSteps) {
 // neither reads nor waits on it.
 TEST(WindowsFolderCheckTest, ADeviceIsNoFile) {
     TempDir dir;
-    InspectedFile look(dir.File("NUL"));
-    EXPECT_EQ(look.Kind(), FileKind::Other);
+    InspectedFile inspected(dir.File("NUL"));
+    EXPECT_EQ(inspected.Kind(), FileKind::Other);
     std::string some(8, '\0');
-    EXPECT_EQ(look.ReadSome(some), 0u);
-    EXPECT_FALSE(look.LockedAgainst(LockUse::Reading));
+    EXPECT_EQ(inspected.ReadSome(some), 0u);
+    EXPECT_FALSE(inspected.LockedAgainst(LockUse::Reading));
 }
 
 // A disk that fails under the read: each file is a finding with the code the

@@ -120,7 +120,7 @@ void AppendForeignLine(const std::string& path) {
     ::close(other);
 }
 
-TEST(PosixFileTest, TheCutBackNeverTakesBytesThatAreNotOurs) {
+TEST(PosixFileTest, TheRollBackNeverTakesBytesThatAreNotOurs) {
     TempDir dir;
     const std::string path = dir.File("f.txt");
     dir.Write("f.txt", "OLD\r\n");
@@ -141,13 +141,13 @@ TEST(PosixFileTest, TheCutBackNeverTakesBytesThatAreNotOurs) {
     EXPECT_EQ(after.substr(after.size() - 9), "FOREIGN\r\n");
 }
 
-TEST(PosixFileTest, TheCutBackKeepsWhatOthersAppendedBeforeTheLock) {
+TEST(PosixFileTest, TheRollBackKeepsWhatOthersAppendedBeforeTheLock) {
     TempDir dir;
     const std::string path = dir.File("f.txt");
     dir.Write("f.txt", "OLD\r\n");
     {
         // The other program appends while this one waits for the lock, and
-        // lets go: its line is in the file by the time the lock is ours.
+        // releases it: its line is in the file by the time the lock is ours.
         SysFault fault({Call::Lock, EINTR, "", 0, false, [&] { AppendForeignLine(path); }},
                        {Call::Write, ENOSPC, "", 1});
         EXPECT_TRUE(ThrowsIoError(
@@ -178,9 +178,9 @@ TEST(PosixFileTest, AFileSystemThatCannotLockIsUsedUnlocked) {
         EXPECT_EQ(dir.Read("f.txt"), "abcd");
         // The all-or-nothing rule holds without the lock too.
         {
-            AppendFile abandoned(path);
-            abandoned.Write("e");
-            abandoned.Write(std::string(100 * 1024, 'e'));
+            AppendFile uncommitted(path);
+            uncommitted.Write("e");
+            uncommitted.Write(std::string(100 * 1024, 'e'));
         }
         EXPECT_EQ(dir.Read("f.txt"), "abcd");
         EXPECT_GT(fault.Failures(), 0);
@@ -254,7 +254,7 @@ TEST(PosixFileTest, AFailureLeavesNoDescriptorBehind) {
     }
 }
 
-TEST(PosixFileTest, InterruptedStatSeekAndCutAreRepeatedToo) {
+TEST(PosixFileTest, InterruptedStatSeekAndTruncateAreRepeatedToo) {
     TempDir dir;
     dir.Write("f.txt", "abc");
     {
@@ -273,8 +273,8 @@ TEST(PosixFileTest, InterruptedStatSeekAndCutAreRepeatedToo) {
         EXPECT_EQ(fault.Failures(), 1);
     }
     {
-        // The first write goes out whole; the second fails, and the cut that
-        // follows is interrupted once.
+        // The first write goes out whole; the second fails, and the truncate
+        // that follows is interrupted once.
         SysFault fault({Call::Write, ENOSPC, "", 1}, {Call::Ftruncate, EINTR});
         EXPECT_TRUE(ThrowsIoError(
             [&] {

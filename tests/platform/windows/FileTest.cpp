@@ -79,7 +79,7 @@ TEST(WindowsFileTest, AnythingButADiskFileIsRefused) {
     }
 }
 
-TEST(WindowsFileTest, AnAppendingOpenWhoseSizeCannotBeHadFailsAndLetsGo) {
+TEST(WindowsFileTest, AnAppendingOpenWhoseSizeCannotBeReadFailsAndCloses) {
     TempDir dir;
     dir.Write("f.txt", "x");
     {
@@ -162,7 +162,7 @@ TEST(WindowsFileTest, AnOpenFileCannotBeReplacedMovedOrRemoved) {
             }
             EXPECT_EQ(dir.Read("ketres.txt"),
                       use == LockUse::Reading ? "OLD\r\n" : "OLD\r\nNEW\r\n");
-            // Once let go, the same attempt succeeds: it was the open that stood in the way.
+            // Once closed, the same attempt succeeds: it was the open that stood in the way.
             EXPECT_TRUE(row.attempt());
         }
     }

@@ -89,7 +89,7 @@ TEST_F(PosixSaveSheetTest, AFileSystemThatCannotLockStillSaves) {
     }
 }
 
-// Runs one press in a child process that dies, as in a crash or a power cut,
+// Runs one press in a child process that dies, as in a crash or a power failure,
 // the moment it makes the call that the rule names (the rule's error is
 // never seen: the process is gone by then).
 void PressAndCrashAt(const std::string& dir, SysFault::Rule rule) {
@@ -130,7 +130,7 @@ TEST_F(PosixSaveSheetTest, ASuccessfulPressEndsBothFilesWithItsOwnLines) {
              EXPECT_EQ(dir.Read("vketres.txt"), OldRecord + PerfectLines);
          },
          PerfectLine},
-        {"a crash as the table is let go, then a new process",
+        {"a crash as the table is closed, then a new process",
          [&] {
              PressAndCrashAt(dir.path(), {Call::Close, EIO, "ketres.txt"});
              EXPECT_EQ(dir.Read("vketres.txt"), OldRecord + PerfectLines);

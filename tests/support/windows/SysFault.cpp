@@ -82,7 +82,7 @@ BOOL WINAPI FaultyFlushFileBuffers(HANDLE file) {
 BOOL WINAPI FaultyCloseHandle(HANDLE file) {
     std::optional<Failure> failure = FailureFor(Call::Close, PathOf(file));
     pathOfHandle.erase(file);
-    // The handle is let go even when the close is to report a failure, as a
+    // The handle is closed even when the close is to report a failure, as a
     // close that fails after its work (a late write error) leaves it.
     const BOOL closed = Real().closeHandle(file);
     if (failure) {

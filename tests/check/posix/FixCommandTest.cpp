@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The commands the check prints as mends, run as a lab would copy them into
+// The commands the check prints as fixes, run as a lab would copy them into
 // a shell in the folder: they must leave a folder the check finds in order,
 // and never lose the file they rewrite when they fail.
 #include "check/FolderCheck.h"
@@ -31,7 +31,7 @@ std::string Utf16(const std::string& ascii) {
     return bytes;
 }
 
-// The command at the end of the finding's mend, after "for example: ".
+// The command at the end of the finding's fix, after "for example: ".
 std::string CommandOf(const Finding& finding) {
     const std::string lead = "for example: ";
     const std::size_t at = finding.fix.find(lead);
@@ -44,7 +44,7 @@ int RunInFolder(const std::string& folder, const std::string& command) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(MendCommandTest, RecodeCommandsLeaveTheFolderInOrder) {
+TEST(FixCommandTest, RecodeCommandsLeaveTheFolderInOrder) {
     const std::string key = KeyFileBytes();
     const std::string cafeUtf8 = KeyFileBytes(KeyWords({{3, "CAF\xC3\x89"}}));
     const std::string cafe1252 = KeyFileBytes(KeyWords({{3, "CAF\xC9"}}));
@@ -53,7 +53,7 @@ TEST(MendCommandTest, RecodeCommandsLeaveTheFolderInOrder) {
         const char* file;
         std::string spoiled;
         FindingKind kind;
-        std::string mended;  // the file's bytes after the command
+        std::string fixed;  // the file's bytes after the command
     };
     const Row rows[] = {
         {"a key with a byte-order mark", "corword.txt", "\xEF\xBB\xBF" + key, K::KeyByteOrderMark,
@@ -76,7 +76,7 @@ TEST(MendCommandTest, RecodeCommandsLeaveTheFolderInOrder) {
         const std::string command = CommandOf(*found);
         ASSERT_FALSE(command.empty()) << FindingText(*found);
         EXPECT_EQ(RunInFolder(dir.path(), command), 0) << command;
-        EXPECT_EQ(dir.Read(row.file), row.mended) << command;
+        EXPECT_EQ(dir.Read(row.file), row.fixed) << command;
         const FolderReport after = CheckFolder(dir.path());
         EXPECT_TRUE(after.findings.empty()) << Describe(after);
         EXPECT_EQ(after.verdict, Verdict::Ready);
@@ -85,7 +85,7 @@ TEST(MendCommandTest, RecodeCommandsLeaveTheFolderInOrder) {
 
 // A letter that Windows-1252 has no byte for: the conversion fails, and the
 // key stays as it was, byte for byte.
-TEST(MendCommandTest, FailedRecodeKeepsTheKey) {
+TEST(FixCommandTest, FailedRecodeKeepsTheKey) {
     TempDir dir;
     WriteCleanFolder(dir);
     const std::string spoiled = "\xEF\xBB\xBF" + KeyFileBytes(KeyWords({{3,
