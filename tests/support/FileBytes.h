@@ -15,4 +15,7 @@ void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes);
 // read.
 std::string ReadFileBytes(const std::filesystem::path& path);
 
+// The path's name in UTF-8, as messages and snapshots show it on every system.
+std::string PathUtf8(const std::filesystem::path& path);
+
 }  // namespace woordreeks::testing

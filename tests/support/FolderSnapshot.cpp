@@ -7,21 +7,12 @@ namespace woordreeks::testing {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string Utf8(const fs::path& path) {
-    const std::u8string name = path.u8string();
-    return {name.begin(), name.end()};
-}
-
-}  // namespace
-
 std::map<std::string, std::string> FolderSnapshot(const fs::path& folder) {
     std::map<std::string, std::string> entries;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        const std::string name = Utf8(entry.path().filename());
+        const std::string name = PathUtf8(entry.path().filename());
         if (entry.is_symlink()) {
-            entries[name] = "(a link to " + Utf8(fs::read_symlink(entry.path())) + ")";
+            entries[name] = "(a link to " + PathUtf8(fs::read_symlink(entry.path())) + ")";
         } else {
             entries[name] = entry.is_regular_file() ? ReadFileBytes(entry.path()) : "(not a file)";
         }
