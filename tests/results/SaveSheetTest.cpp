@@ -145,6 +145,16 @@ TEST_F(SaveSheetTest, ASuccessfulPressEndsBothFilesWithItsOwnLines) {
              failAtTheRecord(TypedGapSheet());
          },
          PerfectLine + GapLine + PerfectLine},
+        // The second press's line was taken back out, so the table ends
+        // again with the line of the first, which this run wrote.
+        {"answers A fail at the record, B fail at the table, A succeeds",
+         [&] {
+             failAtTheRecord(TypedPerfectSheet());
+             SysFault fault({Call::Write, native::DiskFull, "ketres.txt"});
+             EXPECT_TRUE(ThrowsIoError([&] { Press(TypedGapSheet()); }, 112));
+             EXPECT_EQ(dir.Read("ketres.txt"), OldTable + PerfectLine);
+         },
+         PerfectLine},
         {"a failed flush of the table whose truncation failed too",
          [&] {
              SysFault fault({Call::Fsync, native::DeviceError, "ketres.txt"},
@@ -611,6 +621,14 @@ TEST_F(SaveSheetTest, WithAnAnswerFileEachPressEndsEveryFileWithItsOwnLines) {
              failAtTheRecord(TypedGapSheet());
          },
          PerfectAnswers + GapAnswers + PerfectAnswers, PerfectLine + GapLine + PerfectLine},
+        {"answers A fail at the record, B fail at antwoord.txt, A succeeds",
+         [&] {
+             failAtTheRecord(TypedPerfectSheet());
+             SysFault fault({Call::Write, native::DiskFull, "antwoord.txt"});
+             EXPECT_TRUE(ThrowsIoError([&] { Press(TypedGapSheet()); }, 112));
+             EXPECT_EQ(dir.Read("antwoord.txt"), OldAnswers + PerfectAnswers);
+         },
+         PerfectAnswers, PerfectLine},
         {"a failed flush of the table, after antwoord.txt had its line",
          [&] {
              SysFault fault({Call::Fsync, native::DeviceError, "ketres.txt"});
