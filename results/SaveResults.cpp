@@ -199,13 +199,16 @@ bool LastLineIs(AppendFile& file, std::string_view lastBytes, Line&& line) {
 // Whether this run appended line to the file in an earlier press and the
 // file still ends with it, where it was put.
 template <typename Line>
-bool StillEndsWithOwnLine(const std::optional<SaveRun::Line>& written, AppendFile& file,
+bool StillEndsWithOwnLine(const std::vector<SaveRun::Line>& written, AppendFile& file,
                           Line&& line) {
-    if (!written || written->end != file.SizeAtOpen()) {
-        return false;
+    const std::int64_t size = SizeOf(line);
+    for (const SaveRun::Line& own : written) {
+        if (own.end == file.SizeAtOpen() && own.size == size &&
+            BytesAre(file, own.end - own.size, line)) {
+            return true;
+        }
     }
-    const std::int64_t start = written->end - written->size;
-    return SizeOf(line) == written->size && BytesAre(file, start, line);
+    return false;
 }
 
 // The record's lines as CopyParticipantLines splits them, each on its own.
@@ -305,18 +308,18 @@ void SaveResults(const ScoreSet& scores, const SheetWords& words, SaveRun& run,
     // same (the previous participant's, with equal record and scores) is
     // another sheet's.
     if (answers) {
-        if (!complete && !StillEndsWithOwnLine(run.answerLine, *answers, wholeAnswerLine)) {
+        if (!complete && !StillEndsWithOwnLine(run.answerLines, *answers, wholeAnswerLine)) {
             const std::int64_t start = answers->End();
             answers->Write(answerLine);
-            run.answerLine = SaveRun::Line{answers->End(), answers->End() - start};
+            run.answerLines.push_back({answers->End(), answers->End() - start});
         }
         answers->Sync();
         answers->Keep();
     }
-    if (!complete && !StillEndsWithOwnLine(run.resultsLine, table, resultsLine)) {
+    if (!complete && !StillEndsWithOwnLine(run.resultsLines, table, resultsLine)) {
         const std::int64_t start = table.End();
         resultsLine([&](std::string_view piece) { table.Write(piece); });
-        run.resultsLine = SaveRun::Line{table.End(), table.End() - start};
+        run.resultsLines.push_back({table.End(), table.End() - start});
     }
     table.Sync();
     table.Keep();

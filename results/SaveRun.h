@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <vector>
 
 namespace woordreeks {
 
@@ -19,8 +19,8 @@ struct SaveRun {
         std::int64_t size = 0;
     };
 
-    std::optional<Line> resultsLine;
-    std::optional<Line> answerLine;  // antwoord.txt's
+    std::vector<Line> resultsLines;
+    std::vector<Line> answerLines;  // antwoord.txt's
 };
 
 }  // namespace woordreeks
