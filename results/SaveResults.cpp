@@ -280,35 +280,38 @@ void SaveResults(const ScoreSet& scores, const SheetWords& words, SaveRun& run,
     ReadFile record(files.participantRecord);
     const std::int64_t recordSize = record.SizeAtOpen();
     const auto scoreLinesSize = static_cast<std::int64_t>(scoreLines.size());
+
+    // A save whose results are complete already: the record ends with these
+    // six score lines and the table's last line is the record's other lines
+    // with these scores. That is a save that finished in an earlier run
+    // whose program stopped before it could end, or in an earlier press of
+    // this one whose close failed. Nothing else looks like it but the
+    // previous participant's record, with the same scores, left in place.
+    const bool complete =
+        RecordEndsWith(record, scoreLines) && LastLineIs(table, scoreFields, [&](auto&& put) {
+            PutResultsLine(record, recordSize - scoreLinesSize, scoreFields, put);
+        });
+    // The record's lines that this save's lines copy: without the scores
+    // that a complete save appended.
+    const std::int64_t recordLines = complete ? recordSize - scoreLinesSize : recordSize;
     const auto resultsLine = [&](auto&& put) {
-        PutResultsLine(record, recordSize, scoreFields, put);
+        PutResultsLine(record, recordLines, scoreFields, put);
     };
     const std::string answerLine =
-        answers ? AnswerLineOf(record, recordSize, words, scores) : std::string();
+        answers ? AnswerLineOf(record, recordLines, words, scores) : std::string();
     const auto wholeAnswerLine = [&](auto&& put) { put(std::string_view(answerLine)); };
-
-    // A save that finished in an earlier run whose program stopped before
-    // it could end: every file holds all this save writes. Nothing else
-    // looks like it but the previous participant's record, with the same
-    // scores, left in place.
-    const bool complete =
-        RecordEndsWith(record, scoreLines) &&
-        LastLineIs(table, scoreFields,
-                   [&](auto&& put) {
-                       PutResultsLine(record, recordSize - scoreLinesSize, scoreFields, put);
-                   }) &&
-        (!answers || [&] {
-            const std::string earlier =
-                AnswerLineOf(record, recordSize - scoreLinesSize, words, scores);
-            return LastLineIs(*answers, earlier,
-                              [&](auto&& put) { put(std::string_view(earlier)); });
-        }());
 
     // Only this run's own line is left out; a line that merely looks the
     // same (the previous participant's, with equal record and scores) is
     // another sheet's.
     if (answers) {
-        if (!complete && !StillEndsWithOwnLine(run.answerLines, *answers, wholeAnswerLine)) {
+        // Where the results are complete, the typed words may still be
+        // missing (antwoord.txt put in place after that save) or be another
+        // typing of the same sheet after a new start: they get a line of
+        // their own unless the file ends with exactly this one. At worst a
+        // visible duplicate there, never a second set of scores elsewhere.
+        const bool answerThere = complete && LastLineIs(*answers, answerLine, wholeAnswerLine);
+        if (!answerThere && !StillEndsWithOwnLine(run.answerLines, *answers, wholeAnswerLine)) {
             const std::int64_t start = answers->End();
             answers->Write(answerLine);
             run.answerLines.push_back({answers->End(), answers->End() - start});

@@ -32,8 +32,12 @@ struct SheetWords {
 // Where the file of typed words (files.answerFile) exists, its line
 // (AnswerFileLine of the record's lines, words and scores) is appended first,
 // by the same rules: left out when this run appended it and the file still
-// ends with it, and counted into "both files already hold all this save
-// writes" (then all three must). It is opened before the table, so that one
+// ends with it. Where both result files already hold all this save writes,
+// it is written unless the file ends with exactly this line: the typed words
+// of such a save may be missing (the file put in place since) or typed
+// otherwise after a new start, and a second line of words is a visible
+// duplicate where a second set of scores would garble the record. It is
+// opened before the table, so that one
 // that is no usable file (a folder, a FIFO, a link to nothing, read-only,
 // held by another program) fails the save as the table would, before either
 // result file is touched. Where it does not exist, the save is as without it.

@@ -600,7 +600,6 @@ TEST_F(SaveSheetTest, WithAnAnswerFileEachPressEndsEveryFileWithItsOwnLines) {
         std::function<void()> before;
         std::string answers;  // what antwoord.txt holds after OldAnswers
         std::string table;    // and the table after OldTable
-        bool scoresTwice = false;
     };
     const Row rows[] = {
         {"a fresh file", [] {}, PerfectAnswers, PerfectLine},
@@ -642,16 +641,24 @@ TEST_F(SaveSheetTest, WithAnAnswerFileEachPressEndsEveryFileWithItsOwnLines) {
              dir.Write("vketres.txt", OldRecord + PerfectLines);
          },
          PerfectAnswers, PerfectLine},
-        // A save made before the lab put antwoord.txt in place is not this
-        // one: the words it would keep are unknown.
+        // The results of a save made before the lab put antwoord.txt in
+        // place, or typed otherwise before a new start, are complete: only the
+        // words get their line, and the record never a second set of scores.
         {"the table and the record hold this save, antwoord.txt does not",
          [&] {
              dir.Write("ketres.txt", OldTable + PerfectLine);
              dir.Write("vketres.txt", OldRecord + PerfectLines);
          },
-         AnswerLine(LowerCase(PerfectSheet()), ScoreSet{60, 60, 60, 20, 20, 20},
-                    {"P017", "23", "60", "60", "60", "20", "20", "20"}),
-         PerfectLine + "P017,23,60,60,60,20,20,20," + PerfectFields, true},
+         PerfectAnswers, PerfectLine},
+        {"every file holds this save, antwoord.txt's line typed in capitals",
+         [&] {
+             dir.Write("antwoord.txt",
+                       OldAnswers + AnswerLine(PerfectSheet(), ScoreSet{60, 60, 60, 20, 20, 20}));
+             dir.Write("ketres.txt", OldTable + PerfectLine);
+             dir.Write("vketres.txt", OldRecord + PerfectLines);
+         },
+         AnswerLine(PerfectSheet(), ScoreSet{60, 60, 60, 20, 20, 20}) + PerfectAnswers,
+         PerfectLine},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -661,8 +668,7 @@ TEST_F(SaveSheetTest, WithAnAnswerFileEachPressEndsEveryFileWithItsOwnLines) {
         EXPECT_NO_THROW(Press());
         EXPECT_EQ(dir.Read("antwoord.txt"), OldAnswers + row.answers);
         EXPECT_EQ(dir.Read("ketres.txt"), OldTable + row.table);
-        EXPECT_EQ(dir.Read("vketres.txt"),
-                  OldRecord + PerfectLines + (row.scoresTwice ? PerfectLines : ""));
+        EXPECT_EQ(dir.Read("vketres.txt"), OldRecord + PerfectLines);
     }
 }
 
