@@ -184,6 +184,7 @@ std::size_t LineSplitter::SplitChunks(std::string_view run, OnText&& text, OnCr&
     });
     if (stop != end) {
         endOfFile_ = true;  // a Ctrl-Z right after the LF at stop
+        atLineStart_ = true;
         return static_cast<std::size_t>(stop + 1 - begin);
     }
     if (chunk != end) {

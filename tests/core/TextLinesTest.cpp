@@ -138,6 +138,27 @@ TEST(LineSplitterTest, StopsWhereACallSaysSo) {
     EXPECT_EQ(seen, "ABr|");
 }
 
+// A Ctrl-Z that ends the file right after an LF leaves no line begun, whether
+// the LF came in the same run or the line began in an earlier one.
+TEST(TextLinesTest, ACtrlZAfterAnLfEndsTheFileBetweenLines) {
+    for (const char* first : {"A", ""}) {
+        SCOPED_TRACE(first);
+        LineSplitter lines(CtrlZRule::EndsFile);
+        std::string seen;
+        auto text = [&](std::string_view t) { seen += t; };
+        auto cr = [] {};
+        auto lineEnd = [&] { seen += '|'; };
+        lines.SplitChunks(first, text, cr, lineEnd);
+        lines.SplitChunks(
+            "\n\x1A"
+            "B",
+            text, cr, lineEnd);
+        EXPECT_TRUE(lines.EndOfFile());
+        EXPECT_FALSE(lines.InLine());
+        EXPECT_EQ(seen, std::string(first) + "|");
+    }
+}
+
 // Bytes long enough for the block-wise scan, with CRs, LFs and Ctrl-Zs at
 // every offset within a block, among bytes that differ from them by one bit
 // or by one, which a careless word test takes for them.
