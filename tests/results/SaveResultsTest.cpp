@@ -71,6 +71,10 @@ TEST(SaveResultsTest, TheExampleLinesByteForByte) {
     SaveResults(Example, {files.key, files.typed}, files.run, files.paths);
     EXPECT_EQ(files.Table().size(), 20u);
     EXPECT_EQ(files.Record().size(), 24u);
+    // Spelled out rather than built from the constants above, so that a
+    // change to both cannot hide a change of format.
+    EXPECT_EQ(files.Table(), "52,47,38,14,12,12,\r\n");
+    EXPECT_EQ(files.Record(), "52\r\n47\r\n38\r\n14\r\n12\r\n12\r\n");
 }
 
 TEST(SaveResultsTest, TheResultsTableKeepsEveryByteItHad) {
