@@ -100,5 +100,49 @@ TEST(FixCommandTest, FailedRecodeKeepsTheKey) {
     EXPECT_EQ(dir.Read("corword.txt"), spoiled);
 }
 
+// The check names the folder it looks at, and a lab that typed
+// "woordreeks-check ~/lab" copies the fix into the shell it typed that in.
+// The command must then fix the checked folder, and leave the files of the
+// folder the shell is in, another lab's here, as they are.
+TEST(FixCommandTest, CommandsFixTheCheckedFolderFromAnotherShellFolder) {
+    struct Row {
+        const char* name;
+        const char* file;
+        std::string spoiled;
+        FindingKind kind;
+        std::string lead;  // what stands before the command in the fix
+    };
+    const std::string key = KeyFileBytes();
+    const Row rows[] = {
+        {"results table without a final line break", "ketres.txt",
+         TableLine.substr(0, TableLine.size() - 2), K::TableLastLineUnended, "at its end: "},
+        {"record without a final line break", "vketres.txt", Record.substr(0, Record.size() - 2),
+         K::RecordLastLineUnended, "at its end: "},
+        {"key with a byte-order mark", "corword.txt", "\xEF\xBB\xBF" + key, K::KeyByteOrderMark,
+         "for example: "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir checked;
+        TempDir shellFolder;
+        WriteCleanFolder(checked);
+        WriteCleanFolder(shellFolder);
+        checked.Write(row.file, row.spoiled);
+        const std::string otherBefore = shellFolder.Read(row.file);
+        const FolderReport before = CheckFolder(checked.path());
+        const auto found = std::find_if(before.findings.begin(), before.findings.end(),
+                                        [&](const Finding& f) { return f.kind == row.kind; });
+        ASSERT_NE(found, before.findings.end()) << Describe(before);
+        const std::size_t at = found->fix.find(row.lead);
+        ASSERT_NE(at, std::string::npos) << FindingText(*found);
+        const std::string command = found->fix.substr(at + row.lead.size());
+        EXPECT_EQ(RunInFolder(shellFolder.path(), command), 0) << command;
+        EXPECT_EQ(shellFolder.Read(row.file), otherBefore)
+            << "the command changed the shell folder's " << row.file << ": " << command;
+        const FolderReport after = CheckFolder(checked.path());
+        EXPECT_EQ(after.verdict, Verdict::Ready) << command << "\n" << Describe(after);
+    }
+}
+
 }  // namespace
 }  // namespace woordreeks::testing

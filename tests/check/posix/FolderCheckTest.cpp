@@ -389,5 +389,56 @@ TEST(PosixFolderCheckTest, AnotherUsersFilesAreCopied) {
                             "failed; 4: the copies are not in order";
 }
 
+// The folder of one's own that the copy goes to may be there already, from
+// an earlier study or an earlier copy: its results table holds other
+// participants' lines, which the copy must not write over.
+TEST(PosixFolderCheckTest, CopyingAnotherUsersFilesKeepsWhatTheCopyFolderHolds) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root can give the files an owner other than the test's user";
+    }
+    TempDir dir;
+    TempDir home;
+    WriteCleanFolder(dir);
+    const auto open = fs::perms::owner_all | fs::perms::group_all | fs::perms::others_all;
+    fs::permissions(dir.path(), open);
+    fs::permissions(home.path(), open);
+    fs::permissions(dir.File("ketres.txt"),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::create_directory(home.File("woordreeks"));
+    fs::permissions(home.File("woordreeks"), open);
+    const std::string earlier = "P100,20,V,2/12/2024,50,44,31,13,11,9,\r\n";
+    const std::string earlierTable = home.File("woordreeks") + "/ketres.txt";
+    {
+        std::FILE* file = std::fopen(earlierTable.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(std::fwrite(earlier.data(), 1, earlier.size(), file), earlier.size());
+        std::fclose(file);
+    }
+    ASSERT_EQ(chown(earlierTable.c_str(), 65534, 65534), 0);
+    const int status = AsNobody([&] {
+        FolderReport report = CheckFolder(dir.path());
+        const std::string lead = "start the program there: ";
+        std::string command;
+        for (const Finding& finding : report.findings) {
+            const std::size_t at = finding.fix.find(lead);
+            if (finding.kind == K::MayNotWrite && at != std::string::npos) {
+                command = finding.fix.substr(at + lead.size());
+            }
+        }
+        if (command.empty()) {
+            std::fprintf(stderr, "%s\n", Describe(report).c_str());
+            return 1;
+        }
+        setenv("HOME", home.path().c_str(), 1);
+        // Whether it refuses or copies elsewhere, the earlier table stays.
+        [[maybe_unused]] const int ran =
+            std::system(("cd '" + dir.path() + "' && " + command).c_str());
+        return 0;
+    });
+    ASSERT_EQ(status, 0) << "3: could not become nobody; 1: no copy fix";
+    EXPECT_EQ(home.Read("woordreeks/ketres.txt"), earlier)
+        << "the copy wrote over the results table already in the folder of one's own";
+}
+
 }  // namespace
 }  // namespace woordreeks::testing
