@@ -36,7 +36,7 @@ void CheckAnswerFile(const std::string& folder, Findings& out) {
         CheckAppendable(folder, answerFile, *file, out);
         if (!EndsWithLineFeed(*file)) {
             out.Add(FindingKind::AnswerLastLineUnended, answerFile.name, NoLine,
-                    {{"lineBreakFix", LineBreakFix(answerFile.name)}});
+                    {{"lineBreakFix", LineBreakFix(folder, answerFile.name)}});
         }
     } catch (const IoError& error) {
         AddReadFailed(answerFile, error, out);

@@ -278,7 +278,7 @@ void CheckHeld(const std::string& folder, const CheckedFile& file, const Inspect
                  {"user", owner ? owner->user : ""},
                  {"host", owner ? owner->host : ""},
                  {"since", owner ? owner->since : ""},
-                 {"removeFix", RemoveLockFileFix(lockName)}});
+                 {"removeFix", RemoveLockFileFix(folder, lockName)}});
         return;
     }
     if (inspected.LockedAgainst(use)) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace woordreeks {
@@ -30,6 +31,12 @@ inline constexpr std::nullopt_t NoLine = std::nullopt;
 // The findings of one file, in the order they were found.
 class Findings {
   public:
+    // folder: where the files are, as the check was given it; the fixes that
+    // are commands name it, so that they work from any folder.
+    explicit Findings(std::string folder = ".") : folder_(std::move(folder)) {}
+
+    const std::string& Folder() const noexcept { return folder_; }
+
     // Adds a finding of kind, its severity from the table and its text and
     // fix filled in with args.
     void Add(FindingKind kind, std::string_view file, std::optional<std::int64_t> line,
@@ -38,6 +45,7 @@ class Findings {
     std::vector<Finding>& List() { return list_; }
 
   private:
+    std::string folder_;
     std::vector<Finding> list_;
 };
 
@@ -51,6 +59,8 @@ class CappedFindings {
 
     CappedFindings(Findings& out, std::string_view file, FindingKind more)
         : out_(out), file_(file), more_(more) {}
+
+    const std::string& Folder() const noexcept { return out_.Folder(); }
 
     // Counts one more line of the group; whether its finding is still listed.
     bool ListNext() { return ++seen_ <= MostLinesListed; }

@@ -59,11 +59,11 @@ FolderReport CheckFolder(const std::string& folder) {
         report.whyNotInspected = PhraseText(*whyNot, {{"folder", folder}});
         return report;
     }
-    Findings key;
+    Findings key(folder);
     CheckKeyFile(folder, key);
-    Findings record;
+    Findings record(folder);
     const RecordFacts facts = CheckRecordFile(folder, record);
-    Findings table;
+    Findings table(folder);
     const TableFacts tableFacts = CheckTableFile(folder, table);
     const std::optional<std::int64_t>& usualFields = tableFacts.usualFields;
     // The record's findings come before the table's, this one among them.
@@ -80,7 +80,7 @@ FolderReport CheckFolder(const std::string& folder) {
                   {{"record", Shown(std::string_view(fields).substr(0, MostShown)) +
                                   (fields.size() > MostShown ? "..." : "")}});
     }
-    Findings answers;
+    Findings answers(folder);
     CheckAnswerFile(folder, answers);
     for (Findings* part : {&key, &record, &table, &answers}) {
         for (Finding& finding : part->List()) {

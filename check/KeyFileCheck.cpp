@@ -135,7 +135,7 @@ void CheckByteOrderMark(KeyLines& key, KeyWordList& words, Findings& out) {
         return;
     }
     out.Add(FindingKind::KeyByteOrderMark, AnswerKeyFile().name, 1,
-            {{"recodeFix", RecodeKeyFix("UTF-8")}});
+            {{"recodeFix", RecodeKeyFix(out.Folder(), "UTF-8")}});
     KeyLines::Line& first = key.lines[0];
     first.head.erase(0, ByteOrderMark.size());
     first.length -= static_cast<std::int64_t>(ByteOrderMark.size());
@@ -239,7 +239,7 @@ void KeyWordChecks::Check(int index, const Word10& word, const KeyLines::Line& l
             utf8_.Add(FindingKind::KeyWordUtf8, index,
                       {{"place", place},
                        {"word", Shown(word.view())},
-                       {"recodeFix", RecodeKeyFix("UTF-8")}});
+                       {"recodeFix", RecodeKeyFix(utf8_.Folder(), "UTF-8")}});
         }
         return;
     }
@@ -368,7 +368,7 @@ void CheckKeyFile(const std::string& folder, Findings& out) {
         if (!key.lines.empty() && (key.lines[0].head.starts_with("\xFF\xFE") ||
                                    key.lines[0].head.starts_with("\xFE\xFF"))) {
             out.Add(FindingKind::KeyUtf16, keyFile.name, NoLine,
-                    {{"recodeFix", RecodeKeyFix("UTF-16")}});
+                    {{"recodeFix", RecodeKeyFix(folder, "UTF-16")}});
             return;
         }
         const SpreadsheetMarks marks = FindSpreadsheetMarks(key);

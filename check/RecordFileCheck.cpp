@@ -76,7 +76,8 @@ void CheckLines(BufferedReader& bytes, RecordFacts& facts, Findings& out) {
         if (lineCount == 1 && StartsAsUtf16(scanner.Head())) {
             facts.wrong = true;
             facts.fields.reset();
-            out.Add(FindingKind::RecordUtf16, name, NoLine, {{"recodeFix", RecodeRecordFix()}});
+            out.Add(FindingKind::RecordUtf16, name, NoLine,
+                    {{"recodeFix", RecodeRecordFix(out.Folder())}});
             return;
         }
         facts.nextFields += scanner.Commas() + 1;
@@ -130,7 +131,7 @@ void CheckLines(BufferedReader& bytes, RecordFacts& facts, Findings& out) {
     // The scores are appended at the very end, right after the last byte.
     if (!lastLineEnded) {
         out.Add(FindingKind::RecordLastLineUnended, name, lineCount,
-                {{"last", Shown(lastHead)}, {"lineBreakFix", LineBreakFix(name)}});
+                {{"last", Shown(lastHead)}, {"lineBreakFix", LineBreakFix(out.Folder(), name)}});
     }
 }
 

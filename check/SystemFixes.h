@@ -7,6 +7,9 @@ namespace woordreeks {
 
 // The fixes that are commands or steps of the system the check runs on: a lab
 // on Windows has no chmod, one on Linux no attrib. One source per system.
+// folder is the folder checked, as the check was given it: "." for the one
+// it was started in, where a command stands as it is; for any other, a
+// command that runs in that folder from wherever it is typed.
 
 // How to let the user who runs the program open name in folder, which may
 // not be read (and written too, for a result file). Only a file's owner may
@@ -19,15 +22,15 @@ std::string WritableFix(const std::string& folder, const std::string& name);
 
 // A way to save a key kept in encoding (UTF-8 or UTF-16) as Windows-1252,
 // without a byte-order mark.
-std::string RecodeKeyFix(const std::string& encoding);
+std::string RecodeKeyFix(const std::string& folder, const std::string& encoding);
 
 // A way to save a participant record kept as UTF-16 as Windows-1252.
-std::string RecodeRecordFix();
+std::string RecodeRecordFix(const std::string& folder);
 
 // A way to end the last line of name with a line break.
-std::string LineBreakFix(const std::string& name);
+std::string LineBreakFix(const std::string& folder, const std::string& name);
 
 // How to delete the lock file lockName that a spreadsheet left in the folder.
-std::string RemoveLockFileFix(const std::string& lockName);
+std::string RemoveLockFileFix(const std::string& folder, const std::string& lockName);
 
 }  // namespace woordreeks

@@ -118,7 +118,7 @@ TableFacts CheckTableFile(const std::string& folder, Findings& out) {
         }
         if (counts.unendedLine) {
             out.Add(FindingKind::TableLastLineUnended, tableFile.name, *counts.unendedLine,
-                    {{"lineBreakFix", LineBreakFix(tableFile.name)}});
+                    {{"lineBreakFix", LineBreakFix(folder, tableFile.name)}});
         }
         // One cause named once, rather than a count of fields on every line.
         if (counts.semicolonLines > 0) {

@@ -2,6 +2,7 @@
 #include "check/SystemFixes.h"
 
 #include "core/SheetFiles.h"
+#include "platform/Console.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -41,6 +42,25 @@ std::string FilesThere(const std::string& folder) {
     return list;
 }
 
+// text as one word of a POSIX shell, whatever it holds: in single quotes,
+// each single quote closed, escaped and opened again.
+std::string ShellWord(const std::string& text) {
+    std::string word = "'";
+    for (char c : text) {
+        word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return word + "'";
+}
+
+// command run in folder from whatever folder the shell is in: in a subshell,
+// so that the shell stays where it was and the next command works as well.
+std::string InFolder(const std::string& folder, const std::string& command) {
+    if (folder == ".") {
+        return command;
+    }
+    return "(cd -- " + ShellWord(AbsolutePath(folder)) + " && " + command + ")";
+}
+
 std::string NotPermitted(const std::string& owner) {
     return "it belongs to another user (" + owner +
            "), so chmod would fail with \"Operation not permitted\": ";
@@ -57,49 +77,67 @@ std::string RightsFix(const std::string& folder, const std::string& name, bool a
                (andWrite ? "w " : " ") + name;
     }
     return std::string("make it readable for the user who runs the program: ") +
-           (andWrite ? "chmod u+rw " : "chmod u+r ") + name;
+           InFolder(folder, (andWrite ? "chmod u+rw " : "chmod u+r ") + name);
 }
 
 std::string WritableFix(const std::string& folder, const std::string& name) {
     if (const std::optional<std::string> owner = OtherOwner(folder + "/" + name)) {
-        // The copies are one's own; chmod gives them the write right that a
-        // read-only original passes on to its copy.
+        // A new folder, never one that is there: a copy into a folder of an
+        // earlier study would write over its results table. chmod gives the
+        // copies the write right that a read-only original passes on.
+        const std::string files = FilesThere(folder);
+        std::string copies;
+        std::string::size_type at = 0;
+        while ((at = files.find(' ', at)) != std::string::npos) {
+            const std::string::size_type end = files.find(' ', at + 1);
+            copies += " ~/woordreeks/" + files.substr(at + 1, end - at - 1);
+            at = end;
+        }
         return NotPermitted(*owner) +
-               "copy the files into a folder of your own and start the program there: mkdir -p "
-               "~/woordreeks && cp" +
-               FilesThere(folder) + " ~/woordreeks/ && chmod u+rw ~/woordreeks/*.txt";
+               "copy the files into a new folder of your own (mkdir stops where the folder is "
+               "there already, so that nothing in it is written over: then choose another name) "
+               "and start the program there: " +
+               InFolder(folder, "mkdir ~/woordreeks && cp" + files +
+                                    " ~/woordreeks/ && chmod u+rw" + copies);
     }
-    return "make it writable for the user who runs the program: chmod u+rw " + name +
-           " (or move the folder off a read-only disk)";
+    return "make it writable for the user who runs the program: " +
+           InFolder(folder, "chmod u+rw " + name) + " (or move the folder off a read-only disk)";
 }
 
 // The new text goes to a file of its own and replaces the old one only once
 // iconv has converted all of it: a redirection straight into the file would
 // empty it before iconv reads it, and leave it empty when iconv fails.
-std::string RecodeKeyFix(const std::string& encoding) {
+std::string RecodeKeyFix(const std::string& folder, const std::string& encoding) {
     const std::string replace = " > corword.new && mv corword.new corword.txt";
     if (encoding == "UTF-8") {
         // iconv takes a byte-order mark for a character Windows-1252 lacks,
         // and fails at its first byte; sed drops it, where there is one.
-        return "sed '1s/^\\xEF\\xBB\\xBF//' corword.txt | iconv -f UTF-8 -t WINDOWS-1252" + replace;
+        return InFolder(folder,
+                        "sed '1s/^\\xEF\\xBB\\xBF//' corword.txt | iconv -f UTF-8 -t "
+                        "WINDOWS-1252" +
+                            replace);
     }
     // UTF-16's byte-order mark tells iconv the order of the bytes; it writes
     // no mark of its own.
-    return "iconv -f " + encoding + " -t WINDOWS-1252 corword.txt" + replace;
+    return InFolder(folder, "iconv -f " + encoding + " -t WINDOWS-1252 corword.txt" + replace);
 }
 
-std::string RecodeRecordFix() {
-    return "iconv -f UTF-16 -t WINDOWS-1252 vketres.txt > vketres.new && mv vketres.new "
-           "vketres.txt";
+std::string RecodeRecordFix(const std::string& folder) {
+    return InFolder(folder,
+                    "iconv -f UTF-16 -t WINDOWS-1252 vketres.txt > vketres.new && mv vketres.new "
+                    "vketres.txt");
 }
 
-std::string LineBreakFix(const std::string& name) {
-    return "printf '\\r\\n' >> " + name;
+std::string LineBreakFix(const std::string& folder, const std::string& name) {
+    return InFolder(folder, "printf '\\r\\n' >> " + name);
 }
 
-std::string RemoveLockFileFix(const std::string& lockName) {
-    // In single quotes: the name holds a ~ and a #.
-    return "rm '" + lockName + "' in the folder";
+std::string RemoveLockFileFix(const std::string& folder, const std::string& lockName) {
+    // Quoted: the name holds a ~ and a #.
+    if (folder == ".") {
+        return "rm " + ShellWord(lockName) + " in the folder";
+    }
+    return InFolder(folder, "rm -- " + ShellWord(lockName));
 }
 
 }  // namespace woordreeks

@@ -35,22 +35,22 @@ std::string WritableFix(const std::string&, const std::string& name) {
            CopyOfOwn;
 }
 
-std::string RecodeKeyFix(const std::string&) {
+std::string RecodeKeyFix(const std::string&, const std::string&) {
     // Notepad's "ANSI" is the system's code page, Windows-1252 where Dutch or
     // English is the system's language.
     return NotepadAnsi("corword.txt");
 }
 
-std::string RecodeRecordFix() {
+std::string RecodeRecordFix(const std::string&) {
     return NotepadAnsi("vketres.txt");
 }
 
-std::string LineBreakFix(const std::string& name) {
+std::string LineBreakFix(const std::string&, const std::string& name) {
     // cmd's "echo." writes an empty line, which is just CR LF.
     return "type echo.>> " + name + " in a Command Prompt in the folder";
 }
 
-std::string RemoveLockFileFix(const std::string& lockName) {
+std::string RemoveLockFileFix(const std::string&, const std::string& lockName) {
     // /a: whatever the file's attributes, hidden ones included.
     return "type del /a \"" + lockName + "\" in a Command Prompt in the folder";
 }

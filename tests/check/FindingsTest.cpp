@@ -5,6 +5,7 @@
 #include "check/ReportText.h"
 #include "support/SheetData.h"
 #include "support/TempDir.h"
+#include "support/WorkingFolderGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -331,7 +332,11 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
         TempDir dir;
         WriteCleanFolder(dir);
         row.spoil(dir);
-        const FolderReport report = CheckFolder(dir.path());
+        // As a lab runs it, in the folder itself: a command in a fix then
+        // stands as it is (a fix for a named folder says where, as the fix
+        // command tests show).
+        const WorkingFolderGuard here(dir.path());
+        const FolderReport report = CheckFolder(".");
         const auto found = std::find_if(report.findings.begin(), report.findings.end(),
                                         [&](const Finding& f) { return f.kind == row.kind; });
         ASSERT_NE(found, report.findings.end()) << Describe(report);

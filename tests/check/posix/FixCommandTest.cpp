@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace woordreeks::testing {
@@ -121,26 +122,36 @@ TEST(FixCommandTest, CommandsFixTheCheckedFolderFromAnotherShellFolder) {
         {"key with a byte-order mark", "corword.txt", "\xEF\xBB\xBF" + key, K::KeyByteOrderMark,
          "for example: "},
     };
+    // The folder as the lab names it: a plain path, or one whose name holds
+    // what a shell would take apart (reached through a link of that name).
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        TempDir checked;
-        TempDir shellFolder;
-        WriteCleanFolder(checked);
-        WriteCleanFolder(shellFolder);
-        checked.Write(row.file, row.spoiled);
-        const std::string otherBefore = shellFolder.Read(row.file);
-        const FolderReport before = CheckFolder(checked.path());
-        const auto found = std::find_if(before.findings.begin(), before.findings.end(),
-                                        [&](const Finding& f) { return f.kind == row.kind; });
-        ASSERT_NE(found, before.findings.end()) << Describe(before);
-        const std::size_t at = found->fix.find(row.lead);
-        ASSERT_NE(at, std::string::npos) << FindingText(*found);
-        const std::string command = found->fix.substr(at + row.lead.size());
-        EXPECT_EQ(RunInFolder(shellFolder.path(), command), 0) << command;
-        EXPECT_EQ(shellFolder.Read(row.file), otherBefore)
-            << "the command changed the shell folder's " << row.file << ": " << command;
-        const FolderReport after = CheckFolder(checked.path());
-        EXPECT_EQ(after.verdict, Verdict::Ready) << command << "\n" << Describe(after);
+        for (const bool oddName : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (oddName ? ", odd folder name" : ""));
+            TempDir checked;
+            TempDir shellFolder;
+            TempDir names;
+            WriteCleanFolder(checked);
+            WriteCleanFolder(shellFolder);
+            checked.Write(row.file, row.spoiled);
+            std::string folder = checked.path();
+            if (oddName) {
+                folder = names.path() + "/-lab 'one' $HOME \"x\"";
+                std::filesystem::create_directory_symlink(checked.path(), folder);
+            }
+            const std::string otherBefore = shellFolder.Read(row.file);
+            const FolderReport before = CheckFolder(folder);
+            const auto found = std::find_if(before.findings.begin(), before.findings.end(),
+                                            [&](const Finding& f) { return f.kind == row.kind; });
+            ASSERT_NE(found, before.findings.end()) << Describe(before);
+            const std::size_t at = found->fix.find(row.lead);
+            ASSERT_NE(at, std::string::npos) << FindingText(*found);
+            const std::string command = found->fix.substr(at + row.lead.size());
+            EXPECT_EQ(RunInFolder(shellFolder.path(), command), 0) << command;
+            EXPECT_EQ(shellFolder.Read(row.file), otherBefore)
+                << "the command changed the shell folder's " << row.file << ": " << command;
+            const FolderReport after = CheckFolder(checked.path());
+            EXPECT_EQ(after.verdict, Verdict::Ready) << command << "\n" << Describe(after);
+        }
     }
 }
 

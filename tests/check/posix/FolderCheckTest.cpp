@@ -357,9 +357,7 @@ TEST(PosixFolderCheckTest, AnotherUsersFilesAreCopied) {
         FolderReport report = CheckFolder(dir.path());
         std::string command;
         for (const Finding& finding : report.findings) {
-            const std::string lead =
-                "Operation not permitted\": copy the files into a folder of "
-                "your own and start the program there: ";
+            const std::string lead = "and start the program there: ";
             const std::size_t at = finding.fix.find(lead);
             if (finding.kind != K::MayNotWrite || at == std::string::npos ||
                 finding.fix.find("another user (root)") == std::string::npos) {
