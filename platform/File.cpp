@@ -36,6 +36,27 @@ void TruncateQuietly(NativeFile file, std::int64_t size) noexcept {
     }
 }
 
+// Reads the bytes that a file of size held at the open, from offset on,
+// into buf; returns how many, fewer than asked only where size ends them.
+std::size_t ReadHeldBytes(NativeFile file, std::int64_t size, std::int64_t offset,
+                          std::span<char> buf) {
+    const std::int64_t end = std::max(size, offset);
+    const auto wanted = static_cast<std::size_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(buf.size()), end - offset));
+    std::size_t done = 0;
+    while (done < wanted) {
+        const std::size_t got = backend::ReadAt(file, offset + static_cast<std::int64_t>(done),
+                                                buf.subspan(done, wanted - done));
+        // Short of what the lock or the share mode keeps in place: the file
+        // was truncated by a program that takes no lock.
+        if (got == 0) {
+            throw IoError(io_code::DeviceError);
+        }
+        done += got;
+    }
+    return done;
+}
+
 }  // namespace
 
 bool NameExists(const std::string& path) {
@@ -59,21 +80,7 @@ std::size_t ReadFile::ReadSome(std::span<char> buf) {
 }
 
 std::size_t ReadFile::ReadAt(std::int64_t offset, std::span<char> buf) {
-    const std::int64_t end = std::max(sizeAtOpen_, offset);
-    const auto wanted = static_cast<std::size_t>(
-        std::min<std::int64_t>(static_cast<std::int64_t>(buf.size()), end - offset));
-    std::size_t done = 0;
-    while (done < wanted) {
-        const std::size_t got = backend::ReadAt(file_, offset + static_cast<std::int64_t>(done),
-                                                buf.subspan(done, wanted - done));
-        // Short of what the lock keeps in place: truncated by a program
-        // that takes no lock.
-        if (got == 0) {
-            throw IoError(io_code::DeviceError);
-        }
-        done += got;
-    }
-    return done;
+    return ReadHeldBytes(file_, sizeAtOpen_, offset, buf);
 }
 
 void ReadFile::Rewind() {
@@ -136,28 +143,12 @@ void AppendFile::WriteOut(std::string_view bytes) {
 }
 
 std::size_t AppendFile::ReadAt(std::int64_t offset, std::span<char> buf) {
-    const std::int64_t end = std::max(sizeAtOpen_, offset);
-    const auto wanted = static_cast<std::size_t>(
-        std::min<std::int64_t>(static_cast<std::int64_t>(buf.size()), end - offset));
-    std::size_t done = 0;
-    while (done < wanted) {
-        std::size_t got = 0;
-        try {
-            got = backend::ReadAt(file_, offset + static_cast<std::int64_t>(done),
-                                  buf.subspan(done, wanted - done));
-        } catch (const IoError&) {
-            RollBackAndClose();
-            throw;
-        }
-        // Short of what the lock or the share mode keeps in place: the file
-        // was truncated by a program that takes no lock.
-        if (got == 0) {
-            RollBackAndClose();
-            throw IoError(io_code::DeviceError);
-        }
-        done += got;
+    try {
+        return ReadHeldBytes(file_, sizeAtOpen_, offset, buf);
+    } catch (const IoError&) {
+        RollBackAndClose();
+        throw;
     }
-    return done;
 }
 
 void AppendFile::Sync() {
