@@ -281,14 +281,7 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
          "these words can never be matched. To mend: save the key again without quotes around "
          "every word (in LibreOffice's text export, untick \"Quote all text cells\"), or remove "
          "every double quote in a text editor"},
-        {"every key line with a semicolon",
-         [](const TempDir& d) {
-             auto words = KeyWords();
-             for (std::string& word : words) {
-                 word += ";";
-             }
-             d.Write("corword.txt", KeyFileBytes(words));
-         },
+        {"every key line with a semicolon", KeyWithEachWord([](std::string& word) { word += ";"; }),
          K::KeyWordsSemicolons,
          "corword.txt: error: every line of the key holds a semicolon, as a spreadsheet puts "
          "between columns when it saves a table as text: the program takes the semicolon and "

@@ -169,23 +169,11 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
          {{"corword.txt", 14, W, K::KeyWordLong}}},
         // A spreadsheet's marks on most lines are named once for the key.
         {"a key saved from a spreadsheet with quotes and semicolons",
-         [](const TempDir& d) {
-             auto words = KeyWords();
-             for (std::string& word : words) {
-                 word = "\"" + word + "\";";
-             }
-             d.Write("corword.txt", KeyFileBytes(words));
-         },
+         KeyWithEachWord([](std::string& word) { word = "\"" + word + "\";"; }),
          {{"corword.txt", NoLine, E, K::KeyWordsQuoted},
           {"corword.txt", NoLine, E, K::KeyWordsSemicolons}}},
         {"every key word in quotes, one of them with a tab as well",
-         [](const TempDir& d) {
-             auto words = KeyWords({{7, "W07\t"}});
-             for (std::string& word : words) {
-                 word = "\"" + word + "\"";
-             }
-             d.Write("corword.txt", KeyFileBytes(words));
-         },
+         KeyWithEachWord([](std::string& word) { word = "\"" + word + "\""; }, {{7, "W07\t"}}),
          {{"corword.txt", NoLine, E, K::KeyWordsQuoted},
           {"corword.txt", 7, E, K::KeyWordUntypeable}}},
         {"two quoted words among 60 are listed line by line",
@@ -193,13 +181,7 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
          {{"corword.txt", 3, E, K::KeyWordSpreadsheetMark},
           {"corword.txt", 40, E, K::KeyWordSpreadsheetMark}}},
         {"quotes past the tenth byte are never read",
-         [](const TempDir& d) {
-             auto words = KeyWords();
-             for (std::string& word : words) {
-                 word += "-------\"";
-             }
-             d.Write("corword.txt", KeyFileBytes(words));
-         },
+         KeyWithEachWord([](std::string& word) { word += "-------\""; }),
          [] {
              std::vector<Where> found;
              for (std::int64_t line = 1; line <= 10; ++line) {
@@ -238,13 +220,7 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
           {"corword.txt", 60, W, K::KeyWordLong},
           {"corword.txt", 60, W, K::KeyWordRepeated}}},
         {"a key in small letters is listed for ten lines, then counted",
-         [](const TempDir& d) {
-             auto words = KeyWords();
-             for (std::string& word : words) {
-                 word[0] = 'w';
-             }
-             d.Write("corword.txt", KeyFileBytes(words));
-         },
+         KeyWithEachWord([](std::string& word) { word[0] = 'w'; }),
          [] {
              std::vector<Where> ten;
              for (std::int64_t line = 1; line <= 10; ++line) {

@@ -13,6 +13,15 @@ void WriteCleanFolder(const TempDir& dir) {
     dir.Write("ketres.txt", TableLine + NextTableLine);
 }
 
+std::function<void(const TempDir&)> KeyWithEachWord(std::function<void(std::string&)> change,
+                                                    const std::map<int, std::string>& replaced) {
+    std::vector<std::string> words = KeyWords(replaced);
+    for (std::string& word : words) {
+        change(word);
+    }
+    return [bytes = KeyFileBytes(words)](const TempDir& d) { d.Write("corword.txt", bytes); };
+}
+
 std::vector<Where> Places(const FolderReport& report) {
     std::vector<Where> places;
     for (const Finding& finding : report.findings) {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -22,6 +24,11 @@ inline const std::string Scores = "52\r\n47\r\n38\r\n14\r\n12\r\n12\r\n";
 
 // A folder in which the check finds nothing.
 void WriteCleanFolder(const TempDir& dir);
+
+// Writes a key of the standard words, those in replaced put in their place,
+// each then changed by change: a key as a spreadsheet or an editor left it.
+std::function<void(const TempDir&)> KeyWithEachWord(
+    std::function<void(std::string&)> change, const std::map<int, std::string>& replaced = {});
 
 // Which finding came and where, without its wording.
 using Where = std::tuple<std::string, std::optional<std::int64_t>, Severity, FindingKind>;
