@@ -11,6 +11,10 @@
 #   pkg_apt_update         refreshes apt's lists, once per process
 #   pkg_sudo               the command prefix for apt: sudo unless root
 #
+# apt waits up to ten minutes for a lock that another apt holds (an update
+# running beside the tests, or a second build on the same machine) rather
+# than failing at once.
+#
 # Installing needs root or sudo.
 
 pkg_sudo=()
@@ -39,7 +43,7 @@ pkg_missing() {
 
 pkg_apt_update() {
     [ -z "$_pkg_updated" ] || return 0
-    "${pkg_sudo[@]}" apt-get update -qq || return 1
+    "${pkg_sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq || return 1
     _pkg_updated=1
 }
 
@@ -49,6 +53,7 @@ pkg_install() {
     ((${#missing[@]})) || return 0
     echo "${0##*/}: installing ${missing[*]}" >&2
     pkg_apt_update || return 1
-    DEBIAN_FRONTEND=noninteractive "${pkg_sudo[@]}" apt-get install -y -qq --no-install-recommends \
+    DEBIAN_FRONTEND=noninteractive "${pkg_sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 \
+        install -y -qq --no-install-recommends \
         "${missing[@]}"
 }
