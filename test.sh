@@ -82,11 +82,14 @@ cmake --build --preset release -j "$jobs"
 echo "== release tests"
 ctest --preset release -j "$jobs"
 
-echo "== Debian package (scripts/package-deb.sh, then tests/package/check-deb.sh)"
-# Two lines: the source package's .dsc, then the binary package.
-built=$(./scripts/package-deb.sh)
-mapfile -t packages <<<"$built"
-tests/package/check-deb.sh "${packages[@]}"
+echo "== Debian source package (scripts/package-deb.sh --source)"
+dsc=$(./scripts/package-deb.sh --source)
+# The one package build with tests: where Debian builds, in a clean chroot
+# with only the build dependencies; its .deb is the one checked here.
+echo "== Debian package built in a clean chroot (tests/package/chroot-build.sh)"
+deb=$(tests/package/chroot-build.sh "$dsc" dist)
+echo "== Debian packages checked (tests/package/check-deb.sh)"
+tests/package/check-deb.sh "$deb" "$dsc"
 
 skipped_windows() {
     echo "!!! SKIPPED the Windows suite: WOORDREEKS_SKIP_WINDOWS=1 is set." \
