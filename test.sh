@@ -2,8 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs every test: a normal build, one
 # with the address and undefined-behaviour sanitizers, and a Release build,
-# whose optimiser warns of things the others do not. Exits non-zero on any
-# failure.
+# whose optimiser warns of things the others do not; then the Debian source
+# package, built with its tests in a fresh chroot that debootstrap makes from
+# the machine's Debian mirror (tests/package/chroot-build.sh: the network
+# and about 1.5 GB in TMPDIR while it runs). Exits non-zero on any failure.
 #
 # The Windows suite (scripts/test-windows.sh) runs in every run: when no
 # valid Qt for Windows is there, scripts/build-qt-windows.sh restores it from
