@@ -25,8 +25,10 @@ constexpr const char* Help[] = {
     "                 matches only, as the program does",
     "  -o FILE        write the table to FILE (replaced if it exists) instead of",
     "                 standard output; never one of the program's own files",
-    "ANTWOORD_FILE is only read. A damaged line is named on standard error, with",
-    "its line and field, and left out; the other lines are exported.",
+    "ANTWOORD_FILE is only read, twice: once for the record columns, once for the",
+    "rows. A damaged line, or one longer than 16 MiB (a saved sheet takes a few",
+    "KB), is named on standard error, with its line and field, and left out; the",
+    "other lines are exported.",
     "Exit status: 0 every line exported, 1 some lines left out, 2 a wrong command",
     "line or a file that could not be read or written.",
 };

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/CommandLine.h"
 
+#include "export/AnswerFileReader.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace woordreeks {
@@ -74,6 +77,17 @@ TEST(ParseCommandLineTest, NeverWritesOverTheProgramsOwnFiles) {
     }
     EXPECT_TRUE(
         std::holds_alternative<ExportCommand>(ParseCommandLine({"-o", "antwoord.csv", "a.txt"})));
+}
+
+TEST(HelpLinesTest, NamesEveryOptionAndTheLineLimit) {
+    for (const char* wanted : {"--per-sheet", "--tolerance N", "-o FILE", AnswerLineLimitText}) {
+        SCOPED_TRACE(wanted);
+        bool found = false;
+        for (const char* line : HelpLines()) {
+            found = found || std::string_view(line).find(wanted) != std::string_view::npos;
+        }
+        EXPECT_TRUE(found);
+    }
 }
 
 }  // namespace

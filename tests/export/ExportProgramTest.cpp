@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real woordreeks-export, as a researcher runs it.
 #include "export/AnswerFileFixture.h"
+#include "export/AnswerFileReader.h"
 #include "export/ExportRun.h"
 #include "export/ExportTables.h"
 #include "platform/File.h"
@@ -103,6 +104,41 @@ TEST(ExportProgramTest, ReadsTheFileWhileASaveHoldsItLocked) {
     const ProgramRun run = RunExportProgram({"antwoord.txt"}, folder.dir.path());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, TableOf(folder.bytes));
+}
+
+TEST(ExportProgramTest, ALineOverTheLimitIsLeftOut) {
+    FixtureSheet second;
+    second.record = {"P002"};
+    // Far over the limit, and read through in one piece: no line end in it.
+    const std::string longLine = std::string(AnswerLineLimit + 100, 'x') + "\r\n";
+    struct Row {
+        const char* name;
+        std::vector<std::string> args;
+        ExportOptions options;
+        std::string file;
+        int status;
+        std::vector<std::string> err;
+    };
+    const Row rows[] = {
+        {"a line over the limit",
+         {"antwoord.txt"},
+         {},
+         FixtureLine({}) + longLine + FixtureLine(second),
+         1,
+         {"antwoord.txt line 2: error: the line is longer than 16 MiB, the most that "
+          "woordreeks-export reads as one line (a saved sheet takes a few KB); the line is left "
+          "out and the lines after it are read on their own",
+          "antwoord.txt: 1 line left out, 2 sheets exported"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        dir.Write("antwoord.txt", row.file);
+        const ProgramRun run = RunExportProgram(row.args, dir.path());
+        EXPECT_EQ(run.status, row.status);
+        EXPECT_EQ(Lines(run.err), row.err);
+        EXPECT_EQ(run.out, TableOf(row.file, row.options));
+    }
 }
 
 TEST(ExportProgramTest, UsageAndFilesThatCannotBeRead) {

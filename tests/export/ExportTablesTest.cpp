@@ -3,15 +3,21 @@
 
 #include "core/TestLayout.h"
 #include "export/AnswerFileFixture.h"
+#include "export/AnswerFileReader.h"
 #include "export/ExportMessages.h"
+#include "platform/ByteSource.h"
 #include "support/RandomGrids.h"
 #include "support/SheetData.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace woordreeks {
@@ -461,6 +467,110 @@ TEST(ExportTablesTest, RecomputedScoresAndCreditsAreTheProgramsOnRandomSheets) {
             const BoxPlace at = BoxAt(box);
             EXPECT_EQ(longRun.table.Cell(LongRow(n, at.line, at.box), "any_position"),
                       credited[box] ? "1" : "0");
+        }
+    }
+}
+
+TEST(ExportTablesTest, ALineOverTheLimitIsLeftOutAndTheOthersExported) {
+    FixtureSheet third;
+    third.record = {"P003"};
+    // A sheet's line padded, through its record, to the limit and one byte more.
+    FixtureSheet padded;
+    padded.record = {"P002", ""};
+    const std::size_t unpadded = FixtureLine(padded).size();
+    struct Row {
+        const char* name;
+        std::size_t lineBytes;
+        std::vector<std::string> messages;
+        std::vector<std::string> exportedLines;
+    };
+    const Row rows[] = {
+        {"a line of just the limit", AnswerLineLimit, {}, {"1", "2", "3"}},
+        {"a byte more",
+         AnswerLineLimit + 1,
+         {"antwoord.txt line 2: error: the line is longer than 16 MiB, the most that "
+          "woordreeks-export reads as one line (a saved sheet takes a few KB); the line is left "
+          "out and the lines after it are read on their own",
+          "antwoord.txt: 1 line left out, 2 sheets exported"},
+         {"1", "3"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        padded.record[1] = std::string(row.lineBytes - unpadded, 'x');
+        const std::string line = FixtureLine(padded);
+        ASSERT_EQ(line.size(), row.lineBytes);
+        const ExportRun run = Export(FixtureLine({}) + line + FixtureLine(third), PerSheet());
+        EXPECT_EQ(run.messages, row.messages);
+        EXPECT_EQ(Column(run.table, "source_line"), row.exportedLines);
+    }
+}
+
+// Bytes that are others at the second read than at the first.
+class ChangingInput final : public AnswerFileInput {
+  public:
+    ChangingInput(std::string first, std::string second)
+        : reads_{std::move(first), std::move(second)} {}
+    ByteSource& FromStart() override {
+        source_.emplace(reads_.at(next_++));
+        return *source_;
+    }
+
+  private:
+    std::array<std::string, 2> reads_;
+    std::size_t next_ = 0;
+    std::optional<MemorySource> source_;
+};
+
+TEST(ExportTablesTest, AFileThatChangesBetweenTheReadsIsReportedOrLeftAsItWas) {
+    const std::string first = FixtureLine({});
+    FixtureSheet second;
+    second.record = {"P002"};
+    FixtureSheet longer;
+    longer.record = {"P001", "21"};
+    const std::string changed =
+        "antwoord.txt: error: the file changed while it was read, so the table does not match "
+        "it: run woordreeks-export again";
+    struct Row {
+        const char* name;
+        std::string firstRead, secondRead;
+        std::vector<std::string> messages;
+        std::vector<std::string> exportedLines;
+    };
+    const Row rows[] = {
+        {"a sheet saved between the reads is left to the next export",
+         first,
+         first + FixtureLine(second),
+         {},
+         {"1"}},
+        {"the file cut short", first + FixtureLine(second), first, {changed}, {"1"}},
+        {"a record with more lines than the columns: no row that the header does not fit",
+         first + FixtureLine(second),
+         FixtureLine(longer) + FixtureLine(second),
+         {changed},
+         {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const ExportOptions& options : {ExportOptions{}, PerSheet()}) {
+            ChangingInput input(row.firstRead, row.secondRead);
+            std::string bytes;
+            std::vector<std::string> messages;
+            const ExportCounts counts = ExportAnswerFile(
+                input, "antwoord.txt", options,
+                {[&](std::string_view piece) { bytes += piece; },
+                 [&](std::string_view message) { messages.emplace_back(message); }});
+            EXPECT_EQ(messages, row.messages);
+            EXPECT_EQ(counts.changedWhileRead, !row.messages.empty());
+            const ReadTable table = ParseTable(bytes);
+            std::vector<std::string> lines;
+            for (std::size_t n = 0; n < table.rows.size();
+                 n += options.table == TableKind::Long ? BoxTotal : 1) {
+                lines.push_back(table.Cell(n, "source_line"));
+            }
+            EXPECT_EQ(lines, row.exportedLines);
+            if (row.messages.empty()) {
+                EXPECT_EQ(bytes, Export(row.firstRead, options).bytes);
+            }
         }
     }
 }
