@@ -28,7 +28,9 @@ constexpr const char* Help[] = {
     "ANTWOORD_FILE is only read, twice: once for the record columns, once for the",
     "rows. A damaged line, or one longer than 16 MiB (a saved sheet takes a few",
     "KB), is named on standard error, with its line and field, and left out; the",
-    "other lines are exported.",
+    "other lines are exported. Cells that begin with =, +, - or @ are counted on",
+    "standard error: a spreadsheet that opens the table directly can take them",
+    "for formulas (the README says how to import the table as text).",
     "Exit status: 0 every line exported, 1 some lines left out, 2 a wrong command",
     "line or a file that could not be read or written.",
 };

@@ -20,6 +20,7 @@ enum class Message {
     LineBreakInField,
     ScoreNotANumber,
     ScoresDiffer,
+    FormulaCells,
     ChangedWhileRead,
     SkippedSummary,
 };
@@ -61,6 +62,11 @@ constexpr MessageRow Messages[] = {
     {Message::ScoresDiffer,
      "{file} line {line}: warning: the saved scores {saved} are not those that the line's key "
      "words and typed texts give, {recomputed}; the line is exported with both"},
+    {Message::FormulaCells,
+     "{file}: warning: {count} {cells} of the table {begin} with =, +, - or @, which a "
+     "spreadsheet that opens the table directly can take for a formula; the table holds the text "
+     "as typed: to keep every cell as text, import the table as the README's section \"Opening a "
+     "table in a spreadsheet\" says"},
     {Message::ChangedWhileRead,
      "{file}: error: the file changed while it was read, so the table does not match it: run "
      "woordreeks-export again"},
@@ -179,6 +185,14 @@ std::string ScoresDifferMessage(std::string_view fileName, int line, const Score
                                           {"line", std::to_string(line)},
                                           {"saved", ScoreList(saved)},
                                           {"recomputed", ScoreList(recomputed)}});
+}
+
+std::string FormulaCellsMessage(std::string_view fileName, std::uint64_t count) {
+    const bool one = count == 1;
+    return Format(Message::FormulaCells, {{"file", std::string(fileName)},
+                                          {"count", std::to_string(count)},
+                                          {"cells", one ? "cell" : "cells"},
+                                          {"begin", one ? "begins" : "begin"}});
 }
 
 std::string ChangedWhileReadMessage(std::string_view fileName) {

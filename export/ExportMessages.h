@@ -4,6 +4,7 @@
 #include "core/Scoring.h"
 #include "export/AnswerFileReader.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,10 @@ std::string SkippedLineMessage(std::string_view fileName, const SkippedLine& ski
 // and typed texts give; the line is exported all the same.
 std::string ScoresDifferMessage(std::string_view fileName, int line, const ScoreSet& saved,
                                 const ScoreSet& recomputed);
+
+// A warning for cells of the table whose text a spreadsheet that opens the
+// table directly would take for a formula; count is more than 0.
+std::string FormulaCellsMessage(std::string_view fileName, std::uint64_t count);
 
 // An error for a file that was not the same when read for the rows as when
 // read for the columns: the table does not match it.

@@ -33,9 +33,18 @@ struct ScoredSheet {
     CreditedBoxes credited;
 };
 
+// Whether a spreadsheet that opens the table directly may read the cell as a
+// formula: a text that begins with one of the characters that start one.
+bool StartsLikeFormula(std::string_view text) {
+    return !text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@');
+}
+
 // One row, its fields joined as they are added.
 class Row {
   public:
+    // A field the tool makes itself: a column name or a number, which a
+    // spreadsheet should read as one (a saved score of an edited line can
+    // be negative).
     Row& Add(std::string_view utf8) {
         if (fields_ > 0) {
             text_ += ',';
@@ -45,17 +54,22 @@ class Row {
         return *this;
     }
     Row& Add(int number) { return Add(std::to_string(number)); }
-    // A field of Windows-1252 bytes, written as UTF-8.
-    Row& AddBytes(std::string_view bytes) { return Add(Utf8FromWindows1252(bytes)); }
+    // A field of Windows-1252 bytes from the file, written as UTF-8.
+    Row& AddText(std::string_view bytes) {
+        formulaCells_ += StartsLikeFormula(bytes) ? 1u : 0u;
+        return Add(Utf8FromWindows1252(bytes));
+    }
 
     std::string_view Done() {
         text_ += "\r\n";
         return text_;
     }
+    std::uint64_t FormulaCells() const { return formulaCells_; }
 
   private:
     std::string text_;
     int fields_ = 0;
+    std::uint64_t formulaCells_ = 0;
 };
 
 void AddScores(Row& row, const ScoreSet& scores) {
@@ -104,15 +118,20 @@ class TableWriter {
         }
     }
 
+    std::uint64_t FormulaCells() const { return formulaCells_; }
+
   private:
     void AddRecordFields(Row& row, const ScoredSheet& sheet) const {
         row.Add(sheet.sourceLine);
         for (std::size_t n = 0; n < recordColumns_; ++n) {
-            row.AddBytes(n < sheet.kept.recordLines.size() ? sheet.kept.recordLines[n] : "");
+            row.AddText(n < sheet.kept.recordLines.size() ? sheet.kept.recordLines[n] : "");
         }
     }
 
-    void Write(Row& row) { sinks_.table(row.Done()); }
+    void Write(Row& row) {
+        sinks_.table(row.Done());
+        formulaCells_ += row.FormulaCells();
+    }
 
     void LongRows(const ScoredSheet& sheet) {
         for (int line = 1; line <= LineCount; ++line) {
@@ -123,9 +142,9 @@ class TableWriter {
                 Row row;
                 AddRecordFields(row, sheet);
                 row.Add(line).Add(box).Add(SetSizeTable[line]).Add(LineBlock[line]);
-                row.AddBytes(sheet.kept.typed[BoxIndex(line, box)]);
-                row.AddBytes(answer.view());
-                row.AddBytes(presented ? key.view() : "");
+                row.AddText(sheet.kept.typed[BoxIndex(line, box)]);
+                row.AddText(answer.view());
+                row.AddText(presented ? key.view() : "");
                 row.Add(presented && answer == key ? 1 : 0);
                 row.Add(sheet.credited[BoxIndex(line, box)] ? 1 : 0);
                 row.Add(presented ? std::to_string(DamerauLevenshtein(answer.view(), key.view()))
@@ -148,6 +167,7 @@ class TableWriter {
     const ExportOptions& options_;
     std::size_t recordColumns_;
     const ExportSinks& sinks_;
+    std::uint64_t formulaCells_ = 0;
 };
 
 // Counts the bytes it passes on, and passes on no more than a limit.
@@ -255,6 +275,10 @@ ExportCounts ExportAnswerFile(AnswerFileInput& input, std::string_view fileName,
 
     counts.exported = second.sheets;
     counts.skipped = second.skipped;
+    counts.formulaCells = writer.FormulaCells();
+    if (counts.formulaCells > 0) {
+        sinks.message(FormulaCellsMessage(fileName, counts.formulaCells));
+    }
     if (second != first) {
         counts.changedWhileRead = true;
         sinks.message(ChangedWhileReadMessage(fileName));

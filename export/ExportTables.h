@@ -31,8 +31,9 @@ struct ExportSinks {
 };
 
 struct ExportCounts {
-    int exported = 0;  // sheets in the table
-    int skipped = 0;   // records left out, each with a message
+    int exported = 0;                // sheets in the table
+    int skipped = 0;                 // records left out, each with a message
+    std::uint64_t formulaCells = 0;  // text cells that begin with =, +, - or @
     // The file was not the same when read for the rows as when read for the
     // columns (a save rolled back meanwhile, or an edit): the table does not
     // match it, and an error said so.
@@ -60,7 +61,8 @@ class AnswerFileInput {
 // each record line of the longest record; a shorter record's are empty. The
 // first read finds that longest record; the second reads no more bytes than
 // the first did, so that a sheet saved meanwhile is left to the next export.
-// Throws IoError when the input fails; the table may then be cut short.
+// A warning counts the text cells that begin with =, +, - or @. Throws
+// IoError when the input fails; the table may then be cut short.
 ExportCounts ExportAnswerFile(AnswerFileInput& input, std::string_view fileName,
                               const ExportOptions& options, const ExportSinks& sinks);
 

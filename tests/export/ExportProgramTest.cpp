@@ -106,7 +106,9 @@ TEST(ExportProgramTest, ReadsTheFileWhileASaveHoldsItLocked) {
     EXPECT_EQ(run.out, TableOf(folder.bytes));
 }
 
-TEST(ExportProgramTest, ALineOverTheLimitIsLeftOut) {
+TEST(ExportProgramTest, ALineOverTheLimitAndCellsThatBeginLikeAFormula) {
+    FixtureSheet formula;
+    formula.record = {"=SUM(1)"};
     FixtureSheet second;
     second.record = {"P002"};
     // Far over the limit, and read through in one piece: no line end in it.
@@ -129,6 +131,15 @@ TEST(ExportProgramTest, ALineOverTheLimitIsLeftOut) {
           "woordreeks-export reads as one line (a saved sheet takes a few KB); the line is left "
           "out and the lines after it are read on their own",
           "antwoord.txt: 1 line left out, 2 sheets exported"}},
+        {"cells that begin like a formula",
+         {"--per-sheet", "antwoord.txt"},
+         {TableKind::PerSheet, 1},
+         FixtureLine(formula) + FixtureLine({}),
+         0,
+         {"antwoord.txt: warning: 1 cell of the table begins with =, +, - or @, which a "
+          "spreadsheet that opens the table directly can take for a formula; the table holds the "
+          "text as typed: to keep every cell as text, import the table as the README's section "
+          "\"Opening a table in a spreadsheet\" says"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -505,6 +505,58 @@ TEST(ExportTablesTest, ALineOverTheLimitIsLeftOutAndTheOthersExported) {
     }
 }
 
+TEST(ExportTablesTest, CountsTheTextCellsThatASpreadsheetTakesForFormulas) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> record;
+        std::string typed;  // in line 1 box 4, beyond the set size
+        std::string key;    // key word 1
+        std::uint64_t longCells, perSheetCells;
+    };
+    const Row rows[] = {
+        {"nothing of the kind", {"P001", "a=b", "x-y"}, "a+b", "BOOM", 0, 0},
+        {"a record line, in every row of the sheet", {"=1+1"}, "", "BOOM", 90, 1},
+        {"a record line that begins with @", {"@home"}, "", "BOOM", 90, 1},
+        {"a typed word, as typed and as compared", {"P001"}, "=HYPERLINK(\"x\")", "BOOM", 2, 0},
+        {"a typed plus sign", {"P001"}, "+31", "BOOM", 2, 0},
+        {"a typed minus sign, even before a number", {"P001"}, "-5", "BOOM", 2, 0},
+        {"a typed blank first: the answer has lost it", {"P001"}, " =x", "BOOM", 1, 0},
+        {"a key word", {"P001"}, "", "-BOOM", 1, 0},
+        {"each of them", {"+x", "-y"}, "@z", "=K", 2 * 90 + 2 + 1, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FixtureSheet sheet;
+        sheet.record = row.record;
+        sheet.typed[BoxIndex(1, 4)] = row.typed;
+        sheet.keyWords[0] = row.key;
+        for (const ExportOptions& options : {ExportOptions{}, PerSheet()}) {
+            const std::uint64_t cells =
+                options.table == TableKind::Long ? row.longCells : row.perSheetCells;
+            const ExportRun run = Export(FixtureLine(sheet), options);
+            EXPECT_EQ(run.counts.formulaCells, cells);
+            std::vector<std::string> messages;
+            if (cells > 0) {
+                messages.push_back(
+                    "antwoord.txt: warning: " + std::to_string(cells) +
+                    (cells == 1 ? " cell of the table begins" : " cells of the table begin") +
+                    " with =, +, - or @, which a spreadsheet that opens the table directly can "
+                    "take for a formula; the table holds the text as typed: to keep every cell "
+                    "as text, import the table as the README's section \"Opening a table in a "
+                    "spreadsheet\" says");
+            }
+            EXPECT_EQ(run.messages, messages);
+        }
+    }
+    // The numbers the tool writes are none: a saved score of an edited line
+    // that is negative is a number to a spreadsheet, as it should be.
+    FixtureSheet edited;
+    edited.scores = ScoreSet{-1, 60, 60, 20, 20, 20};
+    const ExportRun run = Export(FixtureLine(edited), PerSheet());
+    EXPECT_EQ(run.table.Cell(0, "saved_AnyPositionScore"), "-1");
+    EXPECT_EQ(run.counts.formulaCells, 0u);
+}
+
 // Bytes that are others at the second read than at the first.
 class ChangingInput final : public AnswerFileInput {
   public:
