@@ -9,7 +9,7 @@ namespace woordreeks {
 namespace {
 
 constexpr const char* Help[] = {
-    "usage: woordreeks-export [--per-sheet [--tolerance N]] [-o FILE] ANTWOORD_FILE",
+    "usage: woordreeks-export [--per-sheet [--tolerance N] [--fold]] [-o FILE] ANTWOORD_FILE",
     "Writes the typed words that ANTWOORD_FILE (antwoord.txt) keeps as a table:",
     "UTF-8, comma-separated, a header row, CR LF line ends.",
     "  (default)      one row per answer box, 90 rows per sheet",
@@ -23,6 +23,13 @@ constexpr const char* Help[] = {
     "                 3 letters (one letter turns KAT into KAP), at most one for 4",
     "                 to 7 letters, two for 8 to 10. --tolerance 0 counts exact",
     "                 matches only, as the program does",
+    "  --fold         for --per-sheet: six more columns, the scores with case and",
+    "                 accents folded (folded_...): an answer counts as a key word",
+    "                 when the two are the same once every letter is a capital",
+    "                 without accent, so cafe and caf\xc3\xa9 count as CAF\xc3\x89. The",
+    "                 program makes only a to z capitals, so a key word with an",
+    "                 accented capital (CAF\xc3\x89, RU\xc3\x8fNE) is scored only when typed",
+    "                 with that capital; the difference is what that rule cost",
     "  -o FILE        write the table to FILE (replaced if it exists) instead of",
     "                 standard output; never one of the program's own files",
     "ANTWOORD_FILE is only read, twice: once for the record columns, once for the",
@@ -93,6 +100,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             perSheet = true;
             continue;
         }
+        if (arg == "--fold") {
+            command.options.fold = true;
+            continue;
+        }
         // An option with a value, as "--tolerance 2" or "--tolerance=2".
         std::string name = arg;
         std::optional<std::string> value;
@@ -137,6 +148,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (toleranceGiven && !perSheet) {
         return UsageError{"--tolerance is for the tolerant scores of --per-sheet"};
+    }
+    if (command.options.fold && !perSheet) {
+        return UsageError{"--fold is for the scores of --per-sheet"};
     }
     if (inputs.empty()) {
         return UsageError{"no file to export is given"};

@@ -9,6 +9,7 @@
 #include "export/AnswerFileReader.h"
 #include "export/EditDistance.h"
 #include "export/ExportMessages.h"
+#include "export/FoldedScoring.h"
 #include "export/TolerantScoring.h"
 #include "export/Utf8Text.h"
 #include "platform/ByteSource.h"
@@ -106,6 +107,9 @@ class TableWriter {
             AddScoreHeader(header, "recomputed_");
             header.Add("scores_agree");
             AddScoreHeader(header, "tolerant_");
+            if (options_.fold) {
+                AddScoreHeader(header, "folded_");
+            }
         }
         sinks_.table(header.Done());
     }
@@ -161,6 +165,9 @@ class TableWriter {
         AddScores(row, sheet.recomputed);
         row.Add(sheet.kept.scores == sheet.recomputed ? 1 : 0);
         AddScores(row, ComputeTolerantScores(sheet.answerGrid, sheet.keyGrid, options_.tolerance));
+        if (options_.fold) {
+            AddScores(row, ComputeFoldedScores(sheet.answerGrid, sheet.keyGrid));
+        }
         Write(row);
     }
 

@@ -19,6 +19,7 @@ enum class TableKind {
 struct ExportOptions {
     TableKind table = TableKind::Long;
     int tolerance = 1;  // for the tolerant scores of the per-sheet table
+    bool fold = false;  // the per-sheet table adds the scores with case and accents folded
 
     friend bool operator==(const ExportOptions&, const ExportOptions&) = default;
 };

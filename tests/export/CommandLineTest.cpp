@@ -13,8 +13,8 @@ namespace woordreeks {
 namespace {
 
 ExportCommand Command(std::string input, std::string output = "", TableKind table = TableKind::Long,
-                      int tolerance = 1) {
-    return {std::move(input), std::move(output), {table, tolerance}};
+                      int tolerance = 1, bool fold = false) {
+    return {std::move(input), std::move(output), {table, tolerance, fold}};
 }
 
 TEST(ParseCommandLineTest, ReadsWhatIsAskedFor) {
@@ -36,6 +36,12 @@ TEST(ParseCommandLineTest, ReadsWhatIsAskedFor) {
         {"--tolerance=",
          {"--tolerance=3", "--per-sheet", "a.txt"},
          Command("a.txt", "", TableKind::PerSheet, 3)},
+        {"per sheet with the folded scores",
+         {"--fold", "--per-sheet", "--tolerance=2", "a.txt"},
+         Command("a.txt", "", TableKind::PerSheet, 2, true)},
+        {"the folded scores without --per-sheet",
+         {"--fold", "a.txt"},
+         UsageError{"--fold is for the scores of --per-sheet"}},
         {"a name that begins with a dash, after --",
          {"--", "-antwoord.txt"},
          Command("-antwoord.txt")},
@@ -80,7 +86,8 @@ TEST(ParseCommandLineTest, NeverWritesOverTheProgramsOwnFiles) {
 }
 
 TEST(HelpLinesTest, NamesEveryOptionAndTheLineLimit) {
-    for (const char* wanted : {"--per-sheet", "--tolerance N", "-o FILE", AnswerLineLimitText}) {
+    for (const char* wanted :
+         {"--per-sheet", "--tolerance N", "--fold", "-o FILE", AnswerLineLimitText}) {
         SCOPED_TRACE(wanted);
         bool found = false;
         for (const char* line : HelpLines()) {

@@ -106,11 +106,12 @@ TEST(ExportProgramTest, ReadsTheFileWhileASaveHoldsItLocked) {
     EXPECT_EQ(run.out, TableOf(folder.bytes));
 }
 
-TEST(ExportProgramTest, ALineOverTheLimitAndCellsThatBeginLikeAFormula) {
+TEST(ExportProgramTest, ALongLineFormulaCellsAndFoldedScores) {
     FixtureSheet formula;
     formula.record = {"=SUM(1)"};
-    FixtureSheet second;
-    second.record = {"P002"};
+    FixtureSheet accented;
+    accented.keyWords[0] = "CAF\xC9";
+    accented.typed[0] = "caf\xE9";
     // Far over the limit, and read through in one piece: no line end in it.
     const std::string longLine = std::string(AnswerLineLimit + 100, 'x') + "\r\n";
     struct Row {
@@ -125,7 +126,7 @@ TEST(ExportProgramTest, ALineOverTheLimitAndCellsThatBeginLikeAFormula) {
         {"a line over the limit",
          {"antwoord.txt"},
          {},
-         FixtureLine({}) + longLine + FixtureLine(second),
+         FixtureLine({}) + longLine + FixtureLine(accented),
          1,
          {"antwoord.txt line 2: error: the line is longer than 16 MiB, the most that "
           "woordreeks-export reads as one line (a saved sheet takes a few KB); the line is left "
@@ -140,6 +141,12 @@ TEST(ExportProgramTest, ALineOverTheLimitAndCellsThatBeginLikeAFormula) {
           "spreadsheet that opens the table directly can take for a formula; the table holds the "
           "text as typed: to keep every cell as text, import the table as the README's section "
           "\"Opening a table in a spreadsheet\" says"}},
+        {"the folded scores",
+         {"--per-sheet", "--fold", "antwoord.txt"},
+         {TableKind::PerSheet, 1, true},
+         FixtureLine(accented),
+         0,
+         {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -163,7 +170,7 @@ TEST(ExportProgramTest, UsageAndFilesThatCannotBeRead) {
         std::string outStart;
     };
     const std::string usage =
-        "usage: woordreeks-export [--per-sheet [--tolerance N]] [-o FILE] ANTWOORD_FILE";
+        "usage: woordreeks-export [--per-sheet [--tolerance N] [--fold]] [-o FILE] ANTWOORD_FILE";
     const Row rows[] = {
         {"help", {"--help"}, 0, {}, usage},
         {"no file", {}, 2, {"woordreeks-export: no file to export is given", usage}, ""},

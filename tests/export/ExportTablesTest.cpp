@@ -627,5 +627,77 @@ TEST(ExportTablesTest, AFileThatChangesBetweenTheReadsIsReportedOrLeftAsItWas) {
     }
 }
 
+TEST(ExportTablesTest, FoldedScoresCountAnswersWithCaseAndAccentsFolded) {
+    // Line 1 (set size 3, block 1) with its key words and typed texts; the
+    // other lines as typed perfectly.
+    struct Row {
+        const char* name;
+        std::vector<std::string> keys, typed;
+        ScoreSet recomputed, folded;
+    };
+    const ScoreSet all{60, 60, 60, 20, 20, 20};
+    const ScoreSet twoLost{58, 58, 57, 17, 20, 20};
+    const ScoreSet oneLost{59, 59, 57, 17, 20, 20};
+    const Row rows[] = {
+        {"accented capitals typed small",
+         {"CAF\xC9", "RU\xCFNE", "HUIS"},
+         {"caf\xE9", "ru\xEFne", "huis"},
+         twoLost,
+         all},
+        {"accented capitals typed as they are",
+         {"CAF\xC9", "RU\xCFNE", "HUIS"},
+         {"CAF\xC9", "RU\xCFNE", "huis"},
+         all,
+         all},
+        {"accents left out",
+         {"CAF\xC9", "RU\xCFNE", "HUIS"},
+         {"cafe", "ruine", "huis"},
+         twoLost,
+         all},
+        {"accents added", {"CAFE", "RUINE", "HUIS"}, {"caf\xE9", "Ru\xEFne", "huis"}, twoLost, all},
+        {"a key word in small letters",
+         {"boom", "FIETS", "HUIS"},
+         {"boom", "fiets", "huis"},
+         oneLost,
+         all},
+        {"a key word with a blank counts as no answer still",
+         {"IJS BAL", "FIETS", "HUIS"},
+         {"ijs bal", "fiets", "huis"},
+         oneLost,
+         oneLost},
+        {"two key words that fold to one are one word",
+         {"CAF\xC9", "CAFE", "HUIS"},
+         {"CAF\xC9", "cafe", "huis"},
+         all,
+         {59, 60, 60, 20, 20, 20}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FixtureSheet sheet;
+        for (std::size_t n = 0; n < 3; ++n) {
+            sheet.keyWords[n] = row.keys[n];
+            sheet.typed[BoxIndex(1, static_cast<int>(n) + 1)] = row.typed[n];
+        }
+        const ExportRun run = Export(FixtureLine(sheet), {TableKind::PerSheet, 0, true});
+        for (std::size_t s = 0; s < ScoreCount; ++s) {
+            const std::string name = ScoreNames[s];
+            EXPECT_EQ(run.table.Cell(0, "recomputed_" + name),
+                      std::to_string(row.recomputed.InOrder()[s]))
+                << name;
+            EXPECT_EQ(run.table.Cell(0, "folded_" + name), std::to_string(row.folded.InOrder()[s]))
+                << name;
+        }
+    }
+    // The columns come last, and only when asked for.
+    const ExportRun folded = Export(FixtureLine({}), {TableKind::PerSheet, 1, true});
+    const ExportRun plain = Export(FixtureLine({}), PerSheet());
+    ASSERT_EQ(folded.table.header.size(), plain.table.header.size() + ScoreCount);
+    EXPECT_EQ(std::vector<std::string>(folded.table.header.begin(),
+                                       folded.table.header.begin() +
+                                           static_cast<std::ptrdiff_t>(plain.table.header.size())),
+              plain.table.header);
+    EXPECT_EQ(folded.table.header.back(), "folded_SpanScoreBlock3");
+}
+
 }  // namespace
 }  // namespace woordreeks
