@@ -164,6 +164,12 @@ phase() {
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/woordreeks-chroot.XXXXXX")
 chroot_dir=$scratch/root
+# On a file system mounted nodev or noexec the chroot's /dev/null and its
+# programs would not work, and the build would fail far from the cause.
+mount_options=$(findmnt -n -o OPTIONS --target "$scratch")
+if [[ ,$mount_options, =~ ,(nodev|noexec), ]]; then
+    fail "${TMPDIR:-/tmp} is mounted ${BASH_REMATCH[1]}: set TMPDIR to a folder on a file system without it"
+fi
 keyring_option=()
 [ "$keyring" = - ] || keyring_option=(--keyring="$keyring")
 debootstrap --variant=minbase "${keyring_option[@]}" "$codename" "$chroot_dir" "$mirror" >"$scratch/debootstrap.log" 2>&1 || {
