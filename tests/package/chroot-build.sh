@@ -146,7 +146,9 @@ cleanup() {
         mounts_inside >&2
         stuck=1
     else
+        local removing=$SECONDS
         rm -rf --one-file-system "$scratch"
+        say "removed the chroot in $((SECONDS - removing)) s"
     fi
     if ((stuck)) && ((status == 0)); then exit 1; fi
 }
@@ -230,11 +232,6 @@ phase "the package build with its tests"
 
 deb=$(cd "$chroot_dir/build" && ls woordreeks_*.deb)
 [ "$(wc -l <<<"$deb")" = 1 ] || fail "the build made more than one package: $deb"
-if [ -n "$out" ]; then
-    mkdir -p "$out"
-    cp "$chroot_dir/build/$deb" "$out/"
-    echo "$(cd "$out" && pwd)/$deb" >&3
-fi
 
 in_chroot apt-get install -y -qq "/build/$deb" >/dev/null
 # Without a display, the program must end at once, with status 1 and its
@@ -255,4 +252,9 @@ if [ -e "$chroot_dir/usr/bin/woordreeks" ] || { [ -n "$left" ] && [ "$left" != n
     fail "apt-get purge left woordreeks behind"
 fi
 phase "install, start and purge"
+if [ -n "$out" ]; then
+    mkdir -p "$out"
+    cp "$chroot_dir/build/$deb" "$out/"
+    echo "$(cd "$out" && pwd)/$deb" >&3
+fi
 say "built, installed, started and purged $deb in $((SECONDS - started)) s"
