@@ -2,8 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs every test: a normal build, one
 # with the address and undefined-behaviour sanitizers, and a Release build,
-# whose optimiser warns of things the others do not. Exits non-zero on any
-# failure.
+# whose optimiser warns of things the others do not; then the Debian source
+# package, built with its tests in a fresh chroot that debootstrap makes from
+# the machine's Debian mirror (tests/package/chroot-build.sh: the network
+# and about 1.5 GB in TMPDIR while it runs). Exits non-zero on any failure.
 #
 # The Windows suite (scripts/test-windows.sh) runs in every run: when no
 # valid Qt for Windows is there, scripts/build-qt-windows.sh restores it from
@@ -82,11 +84,14 @@ cmake --build --preset release -j "$jobs"
 echo "== release tests"
 ctest --preset release -j "$jobs"
 
-echo "== Debian package (scripts/package-deb.sh, then tests/package/check-deb.sh)"
-# Two lines: the source package's .dsc, then the binary package.
-built=$(./scripts/package-deb.sh)
-mapfile -t packages <<<"$built"
-tests/package/check-deb.sh "${packages[@]}"
+echo "== Debian source package (scripts/package-deb.sh --source)"
+dsc=$(./scripts/package-deb.sh --source)
+# The one package build with tests: where Debian builds, in a clean chroot
+# with only the build dependencies; its .deb is the one checked here.
+echo "== Debian package built in a clean chroot (tests/package/chroot-build.sh)"
+deb=$(tests/package/chroot-build.sh "$dsc" dist)
+echo "== Debian packages checked (tests/package/check-deb.sh)"
+tests/package/check-deb.sh "$deb" "$dsc"
 
 skipped_windows() {
     echo "!!! SKIPPED the Windows suite: WOORDREEKS_SKIP_WINDOWS=1 is set." \

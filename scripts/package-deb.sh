@@ -17,9 +17,13 @@
 #                                      out by default, since ./test.sh has
 #                                      run them already, and they triple the
 #                                      build's time
+#   scripts/package-deb.sh --source    only the source package, for a build
+#                                      elsewhere (./test.sh builds it in a
+#                                      clean chroot:
+#                                      tests/package/chroot-build.sh)
 #
-# The build's output goes to stderr; stdout gets only two lines, the path of
-# the .dsc and then that of the .deb.
+# The build's output goes to stderr; stdout gets only the paths: that of the
+# .dsc, then (unless --source) that of the .deb.
 # WOORDREEKS_MAINTAINER="Name <address>" names the maintainer of the package
 # (default: the one in debian/control).
 #
@@ -41,16 +45,22 @@ cd "$root"
 
 release=0
 check=0
+source_only=0
 for argument in "$@"; do
     case $argument in
         --release) release=1 ;;
         --check) check=1 ;;
+        --source) source_only=1 ;;
         *)
-            echo "usage: scripts/package-deb.sh [--release] [--check]" >&2
+            echo "usage: scripts/package-deb.sh [--release] [--check | --source]" >&2
             exit 2
             ;;
     esac
 done
+if ((check && source_only)); then
+    echo "package-deb: --source builds no binary package to test (--check)" >&2
+    exit 2
+fi
 build_options=${DEB_BUILD_OPTIONS:-}
 if ((!check)) && [[ " $build_options " != *" nocheck "* ]]; then
     build_options="${build_options:+$build_options }nocheck"
@@ -111,14 +121,15 @@ if ((!release)); then
 fi
 
 # The build dependencies of debian/control, when any is missing; those of
-# the tests only for a build that runs them.
+# the tests only for a build that runs them. The source package needs none:
+# only debian/rules clean runs, on the fresh copy, with debhelper alone.
 dpkg_profiles=()
 apt_profiles=()
 if [[ " $build_options " == *" nocheck "* ]]; then
     dpkg_profiles=(-Pnocheck)
     apt_profiles=(--build-profiles=nocheck)
 fi
-if ! (cd "$source_dir" && dpkg-checkbuilddeps "${dpkg_profiles[@]}") 2>/dev/null; then
+if ((!source_only)) && ! (cd "$source_dir" && dpkg-checkbuilddeps "${dpkg_profiles[@]}") 2>/dev/null; then
     echo "package-deb: installing the build dependencies"
     pkg_apt_update
     DEBIAN_FRONTEND=noninteractive "${pkg_sudo[@]}" apt-get build-dep -y -qq \
@@ -126,13 +137,18 @@ if ! (cd "$source_dir" && dpkg-checkbuilddeps "${dpkg_profiles[@]}") 2>/dev/null
 fi
 
 started=$SECONDS
-(cd "$source_dir" && DEB_BUILD_OPTIONS=$build_options dpkg-buildpackage -us -uc "${dpkg_profiles[@]}" -j"$(nproc)")
+build=()
+((!source_only)) || build=(-S -d)
+(cd "$source_dir" && DEB_BUILD_OPTIONS=$build_options dpkg-buildpackage -us -uc "${build[@]}" "${dpkg_profiles[@]}" -j"$(nproc)")
 echo "package-deb: built in $((SECONDS - started)) s"
 
-arch=$(dpkg-architecture -qDEB_HOST_ARCH)
 dsc=woordreeks_$version.dsc
-deb=woordreeks_${version}_${arch}.deb
-for built in "$dsc" "woordreeks_$version.tar.xz" "$deb"; do
+made=("$dsc" "woordreeks_$version.tar.xz")
+if ((!source_only)); then
+    deb=woordreeks_${version}_$(dpkg-architecture -qDEB_HOST_ARCH).deb
+    made+=("$deb")
+fi
+for built in "${made[@]}"; do
     [ -f "$stage/$built" ] || {
         echo "package-deb: dpkg-buildpackage made no $stage/$built" >&2
         exit 1
@@ -140,5 +156,8 @@ for built in "$dsc" "woordreeks_$version.tar.xz" "$deb"; do
 done
 mkdir -p dist
 rm -f dist/woordreeks_*.deb dist/woordreeks_*.dsc dist/woordreeks_*.tar.xz
-cp "$stage/$dsc" "$stage/woordreeks_$version.tar.xz" "$stage/$deb" dist/
-printf '%s\n' "$root/dist/$dsc" "$root/dist/$deb" >&3
+for built in "${made[@]}"; do
+    cp "$stage/$built" dist/
+done
+printf '%s\n' "$root/dist/$dsc" >&3
+((source_only)) || printf '%s\n' "$root/dist/$deb" >&3

@@ -17,7 +17,9 @@
 #
 #   tests/package/check-deb.sh dist/woordreeks_<version>_amd64.deb dist/woordreeks_<version>.dsc
 #
-# (the two paths that scripts/package-deb.sh prints, in either order).
+# in either order: the .dsc of scripts/package-deb.sh, and the .deb built
+# from it, by that script or in a clean chroot (tests/package/chroot-build.sh,
+# as ./test.sh does).
 #
 # An installed woordreeks is purged first: the check needs the system without
 # it.
