@@ -56,6 +56,7 @@ scripts/shellcheck.sh
 
 echo "== tests of the scripts"
 tests/scripts/build_qt_windows_test.sh
+tests/scripts/build_windows_stage_test.sh
 
 jobs=$(nproc)
 
