@@ -63,7 +63,8 @@ main() {
         echo "No Qt for Windows in $qt: run scripts/build-qt-windows.sh first (once)." >&2
         exit 1
     fi
-    pkg_install zip g++-mingw-w64-x86-64-posix wine64
+    # librsvg2-bin and icoutils: the build renders the programs' icon.
+    pkg_install zip g++-mingw-w64-x86-64-posix wine64 librsvg2-bin icoutils
 
     version=$(scripts/project-version.sh)
     if [ "${1:-}" = --probe ]; then

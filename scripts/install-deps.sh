@@ -17,6 +17,9 @@ packages=(
 )
 if [ "${1:-}" != "--run" ]; then
   packages+=(libgtest-dev clang-format shellcheck python3 xdotool imagemagick dpkg-dev desktop-file-utils)
+  # The icon's PNG sizes for the menu, rendered from its SVG at build time;
+  # appstreamcli, for the test of the AppStream file.
+  packages+=(librsvg2-bin appstream)
   # The README's recipes for reading ketres.txt and woordreeks-export's
   # tables, each run by a test; and a
   # real spreadsheet that holds ketres.txt, for the save's and the check's
