@@ -97,7 +97,8 @@ property() {
 [ "$(property ARPNOMODIFY)" = 1 ] || fail "ARPNOMODIFY is '$(property ARPNOMODIFY)', so Apps offers a Change"
 arp_icon=$(property ARPPRODUCTICON)
 [ -n "$arp_icon" ] || fail "no ARPPRODUCTICON"
-icon_rows=$(msiinfo export "$msi" Icon | tail -n +4 | cut -f 1 | tr -d '\r')
+# msiinfo writes a table's binary column into a folder beside it.
+icon_rows=$(cd "$scratch" && msiinfo export "$msi" Icon | tail -n +4 | cut -f 1 | tr -d '\r')
 [ "$icon_rows" = "$arp_icon" ] || fail "the Icon table holds '$icon_rows', ARPPRODUCTICON names '$arp_icon'"
 shortcut_icons=$(msiinfo export "$msi" Shortcut | tail -n +4 | awk -F '\t' '{ print $1 "=" $9 }' | tr -d '\r' | LC_ALL=C sort | tr '\n' ' ')
 [ "$shortcut_icons" = "CheckShortcut=$arp_icon ProgramShortcut=$arp_icon " ] ||
