@@ -11,7 +11,7 @@ namespace woordreeks {
 namespace {
 
 constexpr const char* Usage[] = {
-    "usage: woordreeks-export [--per-sheet [--tolerance N]] [-o FILE] ANTWOORD_FILE",
+    "usage: woordreeks-export [--per-sheet [--tolerance N] [--fold]] [-o FILE] ANTWOORD_FILE",
 };
 
 constexpr const char* Description[] = {
@@ -28,12 +28,23 @@ constexpr const char* Description[] = {
     "                 3 letters (one letter turns KAT into KAP), at most one for 4",
     "                 to 7 letters, two for 8 to 10. --tolerance 0 counts exact",
     "                 matches only, as the program does",
+    "  --fold         for --per-sheet: six more columns, the scores with case and",
+    "                 accents folded (folded_...): an answer counts as a key word",
+    "                 when the two are the same once every letter is a capital",
+    "                 without accent, so cafe and caf\xc3\xa9 count as CAF\xc3\x89. The",
+    "                 program makes only a to z capitals, so a key word with an",
+    "                 accented capital (CAF\xc3\x89, RU\xc3\x8fNE) is scored only when typed",
+    "                 with that capital; the difference is what that rule cost",
     "  -o FILE        write the table to FILE (replaced if it exists) instead of",
     "                 standard output; never one of the program's own files",
     "  -h, --help     show this text",
     "  --version      show the version",
-    "ANTWOORD_FILE is only read. A damaged line is named on standard error, with",
-    "its line and field, and left out; the other lines are exported. A name that",
+    "ANTWOORD_FILE is only read, twice: once for the record columns, once for the",
+    "rows. A damaged line, or one longer than 16 MiB (a saved sheet takes a few",
+    "KB), is named on standard error, with its line and field, and left out; the",
+    "other lines are exported. Cells that begin with =, +, - or @ are counted on",
+    "standard error: a spreadsheet that opens the table directly can take them",
+    "for formulas (the README says how to import the table as text). A name that",
     "begins with a dash goes after --.",
     "Exit status: 0 every line exported, 1 some lines left out, 2 a wrong command",
     "line or a file that could not be read or written.",
@@ -44,6 +55,7 @@ constexpr cli::ProgramText Text{"woordreeks-export", Usage, Description};
 constexpr cli::Option Options[] = {
     {"--per-sheet"},
     {"--tolerance", {}, true},
+    {"--fold"},
     {"-o", "--output", true},
 };
 
@@ -100,6 +112,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     for (const cli::GivenOption& given : read.options) {
         if (given.name == "--per-sheet") {
             perSheet = true;
+        } else if (given.name == "--fold") {
+            command.options.fold = true;
         } else if (given.name == "--tolerance") {
             const std::optional<int> tolerance = Tolerance(given.value);
             if (!tolerance) {
@@ -128,6 +142,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (toleranceGiven && !perSheet) {
         return UsageError{"--tolerance is for the tolerant scores of --per-sheet"};
+    }
+    if (command.options.fold && !perSheet) {
+        return UsageError{"--fold is for the scores of --per-sheet"};
     }
     if (read.operands.empty()) {
         return UsageError{"no file to export is given"};

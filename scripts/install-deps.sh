@@ -20,6 +20,9 @@ if [ "${1:-}" != "--run" ]; then
   # The icon's PNG sizes for the menu, rendered from its SVG at build time;
   # appstreamcli, for the test of the AppStream file.
   packages+=(librsvg2-bin appstream)
+  # The REUSE check of every file's copyright and licence (reuse lint), and
+  # the clean chroot that the source package is built in.
+  packages+=(reuse debootstrap)
   # The README's recipes for reading ketres.txt and woordreeks-export's
   # tables, each run by a test; and a
   # real spreadsheet that holds ketres.txt, for the save's and the check's
