@@ -140,14 +140,16 @@ std::string Joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-// Only a terminal gets the lines broken, at its own width; a pipe or a file
-// gets them as they are, for whatever reads them.
-TEST(PosixConsoleTest, LinesAreBrokenToTheWidthOfATerminalOnly) {
+// A terminal gets the lines broken, at its own width.
+TEST(PosixConsoleTest, LinesAreBrokenToTheWidthOfATerminal) {
     for (const unsigned short columns :
          {static_cast<unsigned short>(40), static_cast<unsigned short>(72)}) {
         SCOPED_TRACE(columns);
         const Terminal terminal(columns);
-        ASSERT_TRUE(terminal.Made());
+        if (!terminal.Made()) {
+            // A build chroot may have no /dev/pts mounted.
+            GTEST_SKIP() << "no pseudo-terminal can be opened here (is /dev/pts mounted?)";
+        }
         int seen = 0;
         {
             const StandardOutputTo redirected(terminal.TerminalSide());
@@ -159,7 +161,10 @@ TEST(PosixConsoleTest, LinesAreBrokenToTheWidthOfATerminalOnly) {
         ASSERT_GT(expected.size(), 1U);
         EXPECT_EQ(terminal.Lines(expected.size()), Joined(expected));
     }
+}
 
+// A pipe or a file gets the lines as they are, for whatever reads them.
+TEST(PosixConsoleTest, APipeGetsEachLineWhole) {
     int pipeEnds[2] = {-1, -1};
     ASSERT_EQ(::pipe(pipeEnds), 0);
     int seen = -1;
