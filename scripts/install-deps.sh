@@ -17,6 +17,9 @@ packages=(
 )
 if [ "${1:-}" != "--run" ]; then
   packages+=(libgtest-dev clang-format shellcheck python3 xdotool imagemagick dpkg-dev desktop-file-utils)
+  # The icon's PNG sizes for the menu, rendered from its SVG at build time;
+  # appstreamcli, for the test of the AppStream file.
+  packages+=(librsvg2-bin appstream)
   # The REUSE check of every file's copyright and licence (reuse lint), and
   # the clean chroot that the source package is built in.
   packages+=(reuse debootstrap)
