@@ -329,14 +329,14 @@ void AppendTypedWords(AppendFile& answers, std::string_view answerLine, bool res
     AppendLine(answers, line, written);
 }
 
-// The results line of the whole record goes to the table unless this run's
-// own line still ends it. Returns whether a Ctrl-Z where a line begins ended
-// the record's text.
-bool AppendResultsLine(AppendFile& table, AppendFile& record, std::string_view scoreFields,
-                       std::vector<SaveRun::Line>& written) {
+// The results line of the record's first recordBytes bytes goes to the
+// table unless this run's own line still ends it. Returns whether a Ctrl-Z
+// where a line begins ended the record's text.
+bool AppendResultsLine(AppendFile& table, AppendFile& record, std::int64_t recordBytes,
+                       std::string_view scoreFields, std::vector<SaveRun::Line>& written) {
     std::optional<bool> textEnded;
     const auto line = [&](auto&& put) {
-        textEnded = PutResultsLine(record, record.SizeAtOpen(), scoreFields, put);
+        textEnded = PutResultsLine(record, recordBytes, scoreFields, put);
     };
     if (!StillEndsWithOwnLine(written, table, line)) {
         AppendLine(table, line, written);
@@ -347,11 +347,37 @@ bool AppendResultsLine(AppendFile& table, AppendFile& record, std::string_view s
 
 // The scores begin a line of their own in the record, unless a Ctrl-Z has
 // ended its text: nothing after that is read, and they follow it directly.
-void AppendScores(AppendFile& record, std::string_view scoreLines, bool textEnded) {
+// Notes in written where they now stand.
+void AppendScores(AppendFile& record, std::string_view scoreLines, bool textEnded,
+                  std::vector<SaveRun::Line>& written) {
     if (!textEnded) {
         record.Write(LineEndBefore(record));
     }
     record.Write(scoreLines);
+    record.Flush();
+    written.push_back({record.End(), static_cast<std::int64_t>(scoreLines.size())});
+}
+
+// Nothing is kept until every file has its lines on the disk and is still
+// the file at its name: until then a failure rolls all of them back. The
+// record is closed first, so that the table stays locked until the record
+// has its scores and no other save can put its line between the two.
+void KeepAndClose(AppendFile* answers, AppendFile& table, AppendFile& record) {
+    if (answers != nullptr) {
+        answers->CheckStillAtPath();
+    }
+    table.CheckStillAtPath();
+    record.CheckStillAtPath();
+    if (answers != nullptr) {
+        answers->Keep();
+    }
+    table.Keep();
+    record.Keep();
+    record.Close();
+    table.Close();
+    if (answers != nullptr) {
+        answers->Close();
+    }
 }
 
 }  // namespace
@@ -374,42 +400,29 @@ void SaveResults(const ScoreSet& scores, const SheetWords& words, SaveRun& run,
     AppendFile record(files.participantRecord);
 
     const bool complete = ResultsComplete(record, table, scoreFields, scoreLines);
+    // Scores this run appended and could not take back out (a second fault
+    // as it tried) are this save's: its lines are the record's before them.
+    const bool scoresThere =
+        complete || StillEndsWithOwnLine(run.recordScores, record,
+                                         [&](auto&& put) { put(std::string_view(scoreLines)); });
+    const std::int64_t recordLines =
+        record.SizeAtOpen() - (scoresThere ? static_cast<std::int64_t>(scoreLines.size()) : 0);
     if (answers) {
-        const auto recordLines =
-            record.SizeAtOpen() - (complete ? static_cast<std::int64_t>(scoreLines.size()) : 0);
         AppendTypedWords(*answers, AnswerLineOf(record, recordLines, words, scores), complete,
                          run.answerLines);
         answers->Sync();
     }
     bool textEnded = false;
     if (!complete) {
-        textEnded = AppendResultsLine(table, record, scoreFields, run.resultsLines);
+        textEnded = AppendResultsLine(table, record, recordLines, scoreFields, run.resultsLines);
     }
     table.Sync();
-    if (!complete) {
-        AppendScores(record, scoreLines, textEnded);
+    if (!scoresThere) {
+        AppendScores(record, scoreLines, textEnded, run.recordScores);
     }
     record.Sync();
 
-    // Nothing is kept until every file has its lines on the disk and is
-    // still the file at its name: until then a failure rolls all of them
-    // back. The table stays locked until the record has its scores, so that
-    // no other save can put its line between the two.
-    if (answers) {
-        answers->CheckStillAtPath();
-    }
-    table.CheckStillAtPath();
-    record.CheckStillAtPath();
-    if (answers) {
-        answers->Keep();
-    }
-    table.Keep();
-    record.Keep();
-    record.Close();
-    table.Close();
-    if (answers) {
-        answers->Close();
-    }
+    KeepAndClose(answers ? &*answers : nullptr, table, record);
 }
 
 }  // namespace woordreeks

@@ -34,7 +34,9 @@ struct SheetWords {
 // The results line is left out when an earlier press of this run (run)
 // appended it and the table still ends with it there: a press after a
 // failure whose roll-back could not truncate completes the save rather than
-// repeating it. A line from an earlier run is written again, as a new
+// repeating it. So are the six score lines where this run appended them and
+// the record still ends with them there; the record's lines are then those
+// before them. A line from an earlier run is written again, as a new
 // sheet's would be, with one exception: when both files already hold all
 // this save writes (the record ends with exactly these six score lines and
 // the table's last line is the one the record's other lines and these

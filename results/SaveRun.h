@@ -24,7 +24,8 @@ struct SaveRun {
     };
 
     std::vector<Line> resultsLines;
-    std::vector<Line> answerLines;  // antwoord.txt's
+    std::vector<Line> answerLines;   // antwoord.txt's
+    std::vector<Line> recordScores;  // the six score lines of vketres.txt, as one
 };
 
 }  // namespace woordreeks

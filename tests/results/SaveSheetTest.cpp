@@ -188,6 +188,17 @@ TEST_F(SaveSheetTest, ASuccessfulPressEndsBothFilesWithItsOwnLines) {
                  << "the truncation was made";
          },
          PerfectLine},
+        // Only the record's truncation fails: the table's line is taken
+        // back out, the scores stay, and are this run's.
+        {"a failed flush of the record whose own truncation failed too",
+         [&] {
+             SysFault fault({Call::Fsync, native::DeviceError, "vketres.txt"},
+                            {Call::Ftruncate, native::DeviceError, "vketres.txt", 0, true});
+             EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 1117));
+             EXPECT_EQ(dir.Read("ketres.txt"), OldTable);
+             EXPECT_EQ(dir.Read("vketres.txt"), OldRecord + PerfectLines);
+         },
+         PerfectLine},
         {"a failed close of the table, after the record has its scores",
          [&] {
              SysFault fault({Call::Close, native::DeviceError, "ketres.txt"});
