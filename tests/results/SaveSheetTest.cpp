@@ -394,6 +394,13 @@ TEST_F(SaveSheetTest, WithAnAnswerFileAFailureInAnyStepLeavesWholeLinesAndARetry
          false,
          false,
          false},
+        // Read-only, say: refused before any file is written.
+        {"participant record open refused",
+         {Call::Open, native::AccessDenied, "vketres.txt"},
+         5,
+         false,
+         false,
+         false},
         {"participant record read",
          {Call::Pread, native::DeviceError, "vketres.txt"},
          1117,
