@@ -83,7 +83,8 @@ enum class FolderState {
 FolderState ProbeFolder(const std::string& path);
 
 // The names in a folder, "." and ".." left out, links and all, in no order;
-// on Windows in UTF-8. Empty when the folder cannot be listed.
+// on Windows in UTF-8. Throws IoError when the folder cannot be listed, at
+// the start or part way: a list cut short would hide names that are there.
 std::vector<std::string> FolderEntries(const std::string& folder);
 
 }  // namespace woordreeks

@@ -110,19 +110,28 @@ FolderState ProbeFolder(const std::string& path) {
 }
 
 std::vector<std::string> FolderEntries(const std::string& folder) {
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
+    DIR* dir = sys::calls.opendir(folder.c_str());
     if (dir == nullptr) {
-        return names;
+        throw ErrorFromErrno(errno);
     }
-    while (const dirent* entry = ::readdir(dir)) {
+    std::vector<std::string> names;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = sys::calls.readdir(dir);
+        if (entry == nullptr) {
+            const int error = errno;
+            // Read only: a failing close loses nothing.
+            sys::calls.closedir(dir);
+            if (error != 0) {
+                throw ErrorFromErrno(error);
+            }
+            return names;
+        }
         const std::string name = entry->d_name;
         if (name != "." && name != "..") {
             names.push_back(name);
         }
     }
-    ::closedir(dir);
-    return names;
 }
 
 }  // namespace woordreeks

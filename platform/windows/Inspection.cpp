@@ -148,18 +148,28 @@ FolderState ProbeFolder(const std::string& path) {
 std::vector<std::string> FolderEntries(const std::string& folder) {
     std::vector<std::string> names;
     WIN32_FIND_DATAW found{};
-    const HANDLE search = ::FindFirstFileExW(win32::Wide(folder + "\\*").c_str(), FindExInfoBasic,
-                                             &found, FindExSearchNameMatch, nullptr, 0);
+    const HANDLE search =
+        calls.findFirstFileEx(win32::Wide(folder + "\\*").c_str(), FindExInfoBasic, &found,
+                              FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE) {
-        return names;
+        // Only a drive's root has no "." and "..": empty, it has nothing at all.
+        if (::GetLastError() == ERROR_FILE_NOT_FOUND) {
+            return names;
+        }
+        throw LastError();
     }
     do {
         const std::string name = win32::Utf8(found.cFileName);
         if (name != "." && name != "..") {
             names.push_back(name);
         }
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
+    } while (calls.findNextFile(search, &found));
+    const IoError error = LastError();
+    const bool ended = ::GetLastError() == ERROR_NO_MORE_FILES;
+    calls.findClose(search);
+    if (!ended) {
+        throw error;
+    }
     return names;
 }
 
