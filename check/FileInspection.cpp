@@ -289,11 +289,24 @@ void CheckHeld(const std::string& folder, const CheckedFile& file, const Inspect
     const std::string path = folder + "/" + file.name;
     // The save's open asks the same; the spreadsheet's own lock, if it holds
     // one as well, says nothing more.
-    if (HasOfficeLockFile(path)) {
-        const std::string lockName = OfficeLockFileOf(file.name);
-        const std::optional<LockOwner> owner = ReadLockOwner(OfficeLockFileOf(path));
+    std::optional<OfficeLock> lock;
+    try {
+        lock = ProbeOfficeLockFile(path);
+    } catch (const IoError& error) {
+        out.Add(FindingKind::LockFileNotProbed, file.name, NoLine,
+                {{"lockFiles", OfficeLockFileOf(file.name, OfficeProgram::LibreOffice) + ", " +
+                                   OfficeLockFileOf(file.name, OfficeProgram::Excel)},
+                 {"message", error.what()}});
+    }
+    if (lock) {
+        const bool excel = lock->program == OfficeProgram::Excel;
+        const std::string lockName = OfficeLockFileOf(file.name, lock->program);
+        // Excel's owner file names its user in a form of its own: only the
+        // name of the file is given.
+        const std::optional<LockOwner> owner = excel ? std::nullopt : ReadLockOwner(lock->path);
         out.Add(FindingKind::HeldBySpreadsheet, file.name, NoLine,
-                {{"lockFile", lockName},
+                {{"program", excel ? "excel" : "libreoffice"},
+                 {"lockFile", lockName},
                  {"hasOwner", owner.has_value()},
                  {"user", owner ? owner->user : ""},
                  {"host", owner ? owner->host : ""},

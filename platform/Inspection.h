@@ -73,6 +73,12 @@ class InspectedFile final : public ByteSource {
 // shares everything and is closed at once.
 bool MayWrite(const std::string& path);
 
+// Whether anything stands at path right now, asked as the save asks for a
+// lock file beside a document (links followed on POSIX; on Windows the name
+// itself); false where nothing does. Throws IoError when the stat fails for
+// any other reason.
+bool StandsAt(const std::string& path);
+
 // What stands at a folder path, links followed.
 enum class FolderState {
     Folder,

@@ -94,6 +94,18 @@ bool MayWrite(const std::string& path) {
     return sys::calls.access(path.c_str(), W_OK) == 0;
 }
 
+bool StandsAt(const std::string& path) {
+    struct stat st {};
+    if (Retrying([&] { return sys::calls.stat(path.c_str(), &st); }) == 0) {
+        return true;
+    }
+    // ENOENT for a link to nothing as well: the save's stat follows links.
+    if (errno == ENOENT) {
+        return false;
+    }
+    throw ErrorFromErrno(errno);
+}
+
 FolderState ProbeFolder(const std::string& path) {
     struct stat st {};
     if (sys::calls.stat(path.c_str(), &st) != 0) {

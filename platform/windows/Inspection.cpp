@@ -126,6 +126,17 @@ bool MayWrite(const std::string& path) {
     return error != ERROR_ACCESS_DENIED && error != ERROR_WRITE_PROTECT;
 }
 
+bool StandsAt(const std::string& path) {
+    if (calls.getFileAttributes(win32::Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES) {
+        return true;
+    }
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+        return false;
+    }
+    throw LastError();
+}
+
 FolderState ProbeFolder(const std::string& path) {
     const DWORD attributes = calls.getFileAttributes(win32::Wide(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {

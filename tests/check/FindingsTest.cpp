@@ -36,10 +36,13 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
         "type echo.>> antwoord.txt in a Command Prompt in the folder";
     const std::string removeLockFile =
         "type del /a \".~lock.ketres.txt#\" in a Command Prompt in the folder";
+    const std::string removeOwnerFile =
+        "type del /a \"~$vketres.txt\" in a Command Prompt in the folder";
 #else
     const std::string vketresLineBreak = "printf '\\r\\n' >> vketres.txt";
     const std::string answerLineBreak = "printf '\\r\\n' >> antwoord.txt";
     const std::string removeLockFile = "rm '.~lock.ketres.txt#' in the folder";
+    const std::string removeOwnerFile = "rm '~$vketres.txt' in the folder";
 #endif
     const std::string closeSpreadsheet =
         "close the file in the spreadsheet without saving it there (its save would write its own "
@@ -228,6 +231,15 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
          "is beside it (made by Jan, de Vries on pc?7, 16.12.2024 10:02), so the save would fail "
          "with \"I/O error 32.\" To mend: " +
              closeSpreadsheet},
+        {"record open in Excel", [](const TempDir& d) { d.Write("~$vketres.txt", "lab"); },
+         K::HeldBySpreadsheet,
+         "vketres.txt: error: is open in a spreadsheet: Excel's owner file ~$vketres.txt is "
+         "beside it, so the save would fail with \"I/O error 32.\" To mend: close the file in "
+         "the spreadsheet without saving it there (its save would write its own copy over the "
+         "file, without the lines added since it opened it). If no spreadsheet has it open, the "
+         "owner file was left behind by one that crashed or by a computer switched off with the "
+         "file open: delete it, " +
+             removeOwnerFile},
         {"a lock file that says nothing",
          [](const TempDir& d) { d.Write(".~lock.ketres.txt#", ""); }, K::HeldBySpreadsheet,
          "ketres.txt: error: is open in a spreadsheet: LibreOffice's lock file .~lock.ketres.txt# "

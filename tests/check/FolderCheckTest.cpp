@@ -236,10 +236,19 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
         {"a lock file of another name is no hold",
          [](const TempDir& d) { d.Write(".~lock.ketres.ods#", ",,pc7,16.12.2024 10:02,x;"); },
          {}},
+        {"the key open in Excel",
+         [](const TempDir& d) { d.Write("~$corword.txt", "lab"); },
+         {{"corword.txt", NoLine, E, K::HeldBySpreadsheet}}},
+        {"an owner file of another name is no hold",
+         [](const TempDir& d) { d.Write("~$ketres.xlsx", "lab"); },
+         {}},
 
         // The participant record file.
         {"record open in a spreadsheet",
          [](const TempDir& d) { d.Write(".~lock.vketres.txt#", ""); },
+         {{"vketres.txt", NoLine, E, K::HeldBySpreadsheet}}},
+        {"record open in Excel",
+         [](const TempDir& d) { d.Write("~$vketres.txt", ""); },
          {{"vketres.txt", NoLine, E, K::HeldBySpreadsheet}}},
         {"record missing",
          [](const TempDir& d) { fs::remove(d.File("vketres.txt")); },
@@ -340,6 +349,12 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
         {"table open in a spreadsheet",
          [](const TempDir& d) { d.Write(".~lock.ketres.txt#", ",,pc7,16.12.2024 10:02,x;"); },
          {{"ketres.txt", NoLine, E, K::HeldBySpreadsheet}}},
+        {"table open in Excel, and in LibreOffice too",
+         [](const TempDir& d) {
+             d.Write("~$ketres.txt", "lab");
+             d.Write(".~lock.ketres.txt#", "");
+         },
+         {{"ketres.txt", NoLine, E, K::HeldBySpreadsheet}}},
         {"the lock file of a missing table: the save stops at the missing file",
          [](const TempDir& d) {
              fs::remove(d.File("ketres.txt"));
@@ -402,6 +417,12 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
          [](const TempDir& d) {
              d.Write("antwoord.txt", "");
              d.Write(".~lock.antwoord.txt#", ",,pc7,16.12.2024 10:02,x;");
+         },
+         {{"antwoord.txt", NoLine, E, K::HeldBySpreadsheet}}},
+        {"antwoord.txt open in Excel",
+         [](const TempDir& d) {
+             d.Write("antwoord.txt", "");
+             d.Write("~$antwoord.txt", "lab");
          },
          {{"antwoord.txt", NoLine, E, K::HeldBySpreadsheet}}},
         {"antwoord.txt made with .txt twice",

@@ -71,6 +71,16 @@ TEST(InspectionFaultTest, AFailingCallIsAFindingOfItsFile) {
          {Call::Stat, native::DeviceError, "vketres.txt"},
          {{"vketres.txt", NoLine, E, FindingKind::MayNotWrite}},
          "may not be written"},
+        // Whether a spreadsheet shows the file cannot be told: the check says
+        // so rather than call it free.
+        {"the stat for the table's lock file fails",
+         {Call::Stat, native::DeviceError, ".~lock.ketres.txt#"},
+         {{"ketres.txt", NoLine, E, FindingKind::LockFileNotProbed}},
+         deviceError},
+        {"the stat for the key's owner file fails",
+         {Call::Stat, native::AccessDenied, "~$corword.txt"},
+         {{"corword.txt", NoLine, E, FindingKind::LockFileNotProbed}},
+         "\"File access denied.\""},
 #ifdef _WIN32
         // The inspection's read-only open, the open for writing that asks for
         // the rights, then the save's open as the probe.

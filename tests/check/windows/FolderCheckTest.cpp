@@ -206,6 +206,8 @@ TEST(WindowsFolderCheckTest, FixesNameWindowsSteps) {
         {"a spreadsheet's lock file left behind",
          [](const TempDir& d) { d.Write(".~lock.ketres.txt#", ",,pc7,16.12.2024 10:02,x;"); },
          "del /a \".~lock.ketres.txt#\"", K::HeldBySpreadsheet},
+        {"Excel's owner file left behind", [](const TempDir& d) { d.Write("~$ketres.txt", "lab"); },
+         "del /a \"~$ketres.txt\"", K::HeldBySpreadsheet},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
