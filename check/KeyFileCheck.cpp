@@ -42,7 +42,8 @@ KeyLines ScanKeyLines(BufferedReader& bytes) {
     KeyLines key;
     LineScanner scanner(bytes, CtrlZRule::IsText);
     while (scanner.Next()) {
-        key.loneCr = key.loneCr || scanner.HasLoneCr();
+        // A CR alone at the very end is a line end like the others.
+        key.loneCr = key.loneCr || scanner.HasLoneCr() || scanner.EndsInCr();
         if (scanner.Number() <= KeyWordCount) {
             key.lines.push_back({std::string(scanner.Head()), scanner.Length()});
         } else if (scanner.Head().find_first_not_of(HarmlessAfterKey) != std::string_view::npos) {

@@ -67,6 +67,7 @@ void CheckLines(BufferedReader& bytes, RecordFacts& facts, Findings& out) {
     CappedFindings nuls(out, name, FindingKind::RecordNulByteMore);
     CappedFindings loneCrs(out, name, FindingKind::RecordLoneCrMore);
     std::deque<RecordLine> lastLines;  // the last six that are not empty
+    std::deque<std::string> tail;      // the last six
     std::int64_t lineCount = 0;
     bool lastLineEnded = true;
     std::string lastHead;
@@ -101,17 +102,23 @@ void CheckLines(BufferedReader& bytes, RecordFacts& facts, Findings& out) {
                 lastLines.pop_front();
             }
         }
+        tail.emplace_back(scanner.Head());
+        if (tail.size() > ScoreCount) {
+            tail.pop_front();
+        }
         if (facts.fields && scanner.WholeInHead() &&
             facts.fields->size() + scanner.Head().size() < MostCompared) {
             facts.fields->append(scanner.Head()).push_back(',');
         } else {
             facts.fields.reset();
         }
-        // A CR alone at the end is a line end of the same kind as the others,
-        // which the finding of a CR alone fixes too.
+        // Lines that end in a CR alone are one line, whose own finding says
+        // more than that it ends in one too.
         lastLineEnded = scanner.EndedWithLineFeed() || scanner.HasLoneCr();
         lastHead = scanner.Head().substr(0, LineScanner::HeadSize);
     }
+    facts.tail.assign(tail.begin(), tail.end());
+    facts.tailStart = lineCount - static_cast<std::int64_t>(tail.size()) + 1;
     commas.Close();
     nuls.Close();
     loneCrs.Close();
@@ -128,14 +135,104 @@ void CheckLines(BufferedReader& bytes, RecordFacts& facts, Findings& out) {
         out.Add(FindingKind::RecordAlreadySaved, name, lastLines.front().number,
                 {{"scores", scores}});
     }
-    // The scores are appended at the very end, right after the last byte.
+    // The save starts a new line after it: a note, once the table has told
+    // whether it is the start of the scores of a save that stopped.
     if (!lastLineEnded) {
-        out.Add(FindingKind::RecordLastLineUnended, name, lineCount,
-                {{"last", Shown(lastHead)}, {"lineBreakFix", LineBreakFix(out.Folder(), name)}});
+        facts.unendedLine = lineCount;
+        facts.unendedHead = lastHead;
     }
 }
 
+// How many lines at the end of the record are the first of the scores that
+// tableLine holds after the lines before them: the part of its scores that a
+// save which stopped part way wrote to the record, the last one perhaps cut
+// inside its digits. 0 when they are not.
+int PartScoreLines(const RecordFacts& record, std::string_view tableLine) {
+    const std::string& fields = *record.fields;
+    const std::vector<std::string>& tail = record.tail;
+    for (std::size_t count = tail.size(); count >= 1; --count) {
+        const std::size_t first = tail.size() - count;
+        std::size_t cut = 0;
+        bool digits = true;
+        for (std::size_t i = first; i < tail.size(); ++i) {
+            cut += tail[i].size() + 1;
+            digits = digits && !tail[i].empty() &&
+                     tail[i].find_first_not_of("0123456789") == std::string::npos;
+        }
+        if (!digits || cut > fields.size()) {
+            continue;
+        }
+        const auto scores =
+            ScoresAfter(tableLine, std::string_view(fields).substr(0, fields.size() - cut));
+        if (!scores) {
+            continue;
+        }
+        bool match = true;
+        for (std::size_t i = first; i < tail.size(); ++i) {
+            const std::string_view score = (*scores)[i - first];
+            const bool last = i + 1 == tail.size();
+            match = match && (tail[i] == score ||
+                              (last && record.unendedLine && score.starts_with(tail[i])));
+        }
+        if (match) {
+            return static_cast<int>(count);
+        }
+    }
+    return 0;
+}
+
 }  // namespace
+
+std::optional<std::array<std::string_view, ScoreCount>> ScoresAfter(std::string_view line,
+                                                                    std::string_view fields) {
+    if (!line.starts_with(fields)) {
+        return std::nullopt;
+    }
+    line.remove_prefix(fields.size());
+    std::array<std::string_view, ScoreCount> scores;
+    for (std::string_view& score : scores) {
+        const std::size_t comma = line.find(',');
+        if (comma == 0 || comma == std::string_view::npos ||
+            line.substr(0, comma).find_first_not_of("0123456789") != std::string_view::npos) {
+            return std::nullopt;
+        }
+        score = line.substr(0, comma);
+        line.remove_prefix(comma + 1);
+    }
+    if (!line.empty()) {
+        return std::nullopt;
+    }
+    return scores;
+}
+
+void CheckRecordAgainstTable(RecordFacts& record, const TableFacts& table, Findings& out) {
+    if (!record.read) {
+        return;
+    }
+    const std::string& name = ParticipantRecordFile().name;
+    if (!record.wrong && record.fields && table.lastLine) {
+        if (const int count = PartScoreLines(record, *table.lastLine); count > 0) {
+            record.wrong = true;
+            std::string scores;
+            for (std::size_t i = record.tail.size() - static_cast<std::size_t>(count);
+                 i < record.tail.size(); ++i) {
+                scores += (scores.empty() ? "" : ", ") + record.tail[i];
+            }
+            out.Add(FindingKind::RecordEndsWithPartScores, name,
+                    record.tailStart + static_cast<std::int64_t>(record.tail.size()) - count,
+                    {{"count", count}, {"scores", scores}, {"tableLine", table.lastLineNumber}});
+            return;
+        }
+    }
+    if (!record.wrong && table.usualFields && record.nextFields != *table.usualFields) {
+        out.Add(FindingKind::RecordFieldCount, name, NoLine,
+                {{"fields", record.nextFields}, {"usual", *table.usualFields}});
+    }
+    if (record.unendedLine) {
+        out.Add(FindingKind::RecordLastLineUnended, name, *record.unendedLine,
+                {{"last", Shown(record.unendedHead)}});
+    }
+}
 
 RecordFacts CheckRecordFile(const std::string& folder, Findings& out) {
     RecordFacts facts;

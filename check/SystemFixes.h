@@ -27,8 +27,9 @@ std::string RecodeKeyFix(const std::string& folder, const std::string& encoding)
 // A way to save a participant record kept as UTF-16 as Windows-1252.
 std::string RecodeRecordFix(const std::string& folder);
 
-// A way to end the last line of name with a line break.
-std::string LineBreakFix(const std::string& folder, const std::string& name);
+// A way to add a double quote and a line break at the end of name, which
+// ends inside a quoted field.
+std::string CloseQuoteFix(const std::string& folder, const std::string& name);
 
 // How to delete the lock file lockName that a spreadsheet left in the folder.
 std::string RemoveLockFileFix(const std::string& folder, const std::string& lockName);

@@ -29,14 +29,22 @@ bool SeparatedBySemicolons(const LineScanner& line) {
     return line.Commas() == 0 && line.Semicolons() >= ScoreCount;
 }
 
-// How many lines have each field count, and the last line's; lines separated
-// by semicolons are counted apart.
+// How many lines have each field count; lines separated by semicolons are
+// counted apart, and the last line apart as well until the end tells
+// whether it is a line like the others.
 struct FieldCounts {
     std::int64_t semicolonLines = 0;
     std::int64_t firstSemicolonLine = 0;
     bool semicolonLinesQuoted = false;
     std::map<std::int64_t, std::int64_t> linesWithFields;
     std::int64_t lastFields = 0;
+    bool lineBeforeEndsInComma = false;  // any line before the last ends in a comma
+    // The last line where it is no results line: cut off, or a Ctrl-Z that
+    // ends the file; the other counts leave it out.
+    std::optional<std::int64_t> cutLine;
+    std::int64_t cutFields = 0;       // of the cut line
+    std::int64_t usualBeforeCut = 0;  // of the lines before it
+    std::optional<std::int64_t> ctrlZLine;
     std::optional<std::int64_t> unendedLine;  // the last line, if it has no LF
     // The texts of the last two lines, each where it is no longer than
     // MostCompared, and the last one's number.
@@ -56,6 +64,28 @@ struct FieldCounts {
     }
 };
 
+// Files the last line, which has no line break: among the others, or as a
+// Ctrl-Z that ends the file, or as cut off, where it lacks the comma that
+// ends every line before it or has fewer fields than they mostly have.
+void FileUnendedLine(const LineScanner& line, FieldCounts& counts) {
+    const std::int64_t fields = FieldsOf(line);
+    if (line.LastByte() == CtrlZ && !line.EndsInCr()) {
+        counts.ctrlZLine = line.Number();
+        return;
+    }
+    const std::int64_t usual = counts.linesWithFields.empty() ? 0 : counts.Usual();
+    const bool noComma =
+        line.LastByte() != ',' && (counts.lineBeforeEndsInComma || counts.linesWithFields.empty());
+    if (noComma || fields < usual) {
+        counts.cutLine = line.Number();
+        counts.cutFields = fields;
+        counts.usualBeforeCut = usual;
+        return;
+    }
+    counts.lastFields = fields;
+    ++counts.linesWithFields[fields];
+}
+
 FieldCounts CountFields(BufferedReader& bytes) {
     FieldCounts counts;
     LineScanner scanner(bytes, CtrlZRule::IsText, MostCompared);
@@ -65,9 +95,13 @@ FieldCounts CountFields(BufferedReader& bytes) {
                 counts.firstSemicolonLine = scanner.Number();
             }
             counts.semicolonLinesQuoted = counts.semicolonLinesQuoted || scanner.HasQuote();
+        } else if (!scanner.EndedWithLineFeed()) {
+            FileUnendedLine(scanner, counts);
         } else {
             counts.lastFields = FieldsOf(scanner);
             ++counts.linesWithFields[counts.lastFields];
+            counts.lineBeforeEndsInComma =
+                counts.lineBeforeEndsInComma || scanner.LastByte() == ',';
         }
         if (!scanner.EndedWithLineFeed()) {
             counts.unendedLine = scanner.Number();
@@ -88,9 +122,11 @@ void CheckOddLines(BufferedReader& bytes, const FieldCounts& counts, std::int64_
     const std::string& name = ResultsTableFile().name;
     LineScanner scanner(bytes, CtrlZRule::IsText);
     CappedFindings odd(out, name, FindingKind::TableFieldCountMore);
+    const std::optional<std::int64_t> apart = counts.cutLine ? counts.cutLine : counts.ctrlZLine;
     while (scanner.Next()) {
         const std::int64_t fields = FieldsOf(scanner);
-        if (!SeparatedBySemicolons(scanner) && fields != usual && odd.ListNext()) {
+        if (!SeparatedBySemicolons(scanner) && scanner.Number() != apart && fields != usual &&
+            odd.ListNext()) {
             odd.Add(FindingKind::TableFieldCount, scanner.Number(),
                     {{"fields", fields},
                      {"others", counts.linesWithFields.at(usual)},
@@ -98,6 +134,25 @@ void CheckOddLines(BufferedReader& bytes, const FieldCounts& counts, std::int64_
         }
     }
     odd.Close();
+}
+
+// The finding of a last line without a line break: the save starts a new
+// line after it, and a line cut off or a Ctrl-Z that it leaves inside the
+// table is worth more than a note.
+void AddLastLineFinding(const FieldCounts& counts, Findings& out) {
+    const std::string& name = ResultsTableFile().name;
+    if (counts.ctrlZLine) {
+        out.Add(FindingKind::EndsWithCtrlZ, name, *counts.ctrlZLine);
+    } else if (counts.cutLine) {
+        // Fewer fields say more than the comma that the last of them lacks.
+        const bool comma = counts.cutFields >= counts.usualBeforeCut;
+        out.Add(FindingKind::TableLastLineCut, name, *counts.cutLine,
+                {{"cause", comma ? "comma" : "fields"},
+                 {"fields", counts.cutFields},
+                 {"usual", counts.usualBeforeCut}});
+    } else if (counts.unendedLine) {
+        out.Add(FindingKind::TableLastLineUnended, name, *counts.unendedLine);
+    }
 }
 
 }  // namespace
@@ -116,10 +171,7 @@ TableFacts CheckTableFile(const std::string& folder, Findings& out) {
             BufferedReader bytes(*file);
             counts = CountFields(bytes);
         }
-        if (counts.unendedLine) {
-            out.Add(FindingKind::TableLastLineUnended, tableFile.name, *counts.unendedLine,
-                    {{"lineBreakFix", LineBreakFix(folder, tableFile.name)}});
-        }
+        AddLastLineFinding(counts, out);
         // One cause named once, rather than a count of fields on every line.
         if (counts.semicolonLines > 0) {
             out.Add(FindingKind::TableSemicolons, tableFile.name, counts.firstSemicolonLine,

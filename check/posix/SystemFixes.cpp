@@ -128,8 +128,8 @@ std::string RecodeRecordFix(const std::string& folder) {
                     "vketres.txt");
 }
 
-std::string LineBreakFix(const std::string& folder, const std::string& name) {
-    return InFolder(folder, "printf '\\r\\n' >> " + name);
+std::string CloseQuoteFix(const std::string& folder, const std::string& name) {
+    return InFolder(folder, "printf '\"\\r\\n' >> " + name);
 }
 
 std::string RemoveLockFileFix(const std::string& folder, const std::string& lockName) {

@@ -45,9 +45,10 @@ std::string RecodeRecordFix(const std::string&) {
     return NotepadAnsi("vketres.txt");
 }
 
-std::string LineBreakFix(const std::string&, const std::string& name) {
-    // cmd's "echo." writes an empty line, which is just CR LF.
-    return "type echo.>> " + name + " in a Command Prompt in the folder";
+std::string CloseQuoteFix(const std::string&, const std::string& name) {
+    // cmd's echo ends its text with CR LF; the caret keeps the quote from
+    // opening a quoted stretch, which would take the >> for text.
+    return "type echo ^\">> " + name + " in a Command Prompt in the folder";
 }
 
 std::string RemoveLockFileFix(const std::string&, const std::string& lockName) {

@@ -30,17 +30,11 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
         "check this line in a spreadsheet: a record with an item more or less, or a comma inside "
         "an item, shifts the columns";
 #ifdef _WIN32
-    const std::string vketresLineBreak =
-        "type echo.>> vketres.txt in a Command Prompt in the folder";
-    const std::string answerLineBreak =
-        "type echo.>> antwoord.txt in a Command Prompt in the folder";
     const std::string removeLockFile =
         "type del /a \".~lock.ketres.txt#\" in a Command Prompt in the folder";
     const std::string removeOwnerFile =
         "type del /a \"~$vketres.txt\" in a Command Prompt in the folder";
 #else
-    const std::string vketresLineBreak = "printf '\\r\\n' >> vketres.txt";
-    const std::string answerLineBreak = "printf '\\r\\n' >> antwoord.txt";
     const std::string removeLockFile = "rm '.~lock.ketres.txt#' in the folder";
     const std::string removeOwnerFile = "rm '~$vketres.txt' in the folder";
 #endif
@@ -161,11 +155,20 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
         {"record's last line without a line break",
          [](const TempDir& d) { d.Write("vketres.txt", "P023\r\n21\r\nV\r\n16/12/2024"); },
          K::RecordLastLineUnended,
-         "vketres.txt line 4: error: the last line '16/12/2024' does not end with a line break: "
-         "the save appends the six scores right after it, so the first score would be glued "
-         "onto that line (16/12/2024 would become 16/12/202457). To mend: add a line break at "
-         "its end: " +
-             vketresLineBreak},
+         "vketres.txt line 4: note: the last line '16/12/2024' does not end with a line break (as "
+         "Notepad saves a file), so the save will start a new line before the scores."},
+        {"record ending in two scores of the table's last line",
+         [](const TempDir& d) {
+             d.Write("vketres.txt", Record + "52\r\n4");
+             d.Write("ketres.txt", TableLine + "P023,21,V,16/12/2024,52,47,38,14,12,12,\r\n");
+         },
+         K::RecordEndsWithPartScores,
+         "vketres.txt line 5: error: the file ends with 2 lines of scores (52, 4), the start of "
+         "the six that ketres.txt line 2 holds after this record: a save that stopped while it "
+         "wrote them, so the next results line would take them for part of this participant's "
+         "record. To mend: that save's six scores are complete in ketres.txt line 2: replace "
+         "vketres.txt by the next participant's own record (or, for a new session of the same "
+         "participant, delete those 2 lines at its end)"},
         {"record with CR line ends",
          [](const TempDir& d) { d.Write("vketres.txt", "P023\r21\rV\r16/12/2024\r"); },
          K::RecordLoneCr,
@@ -315,9 +318,42 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
          "filter settings), then check that every line still ends with its six scores"},
         {"antwoord.txt's last line without a line break",
          [](const TempDir& d) { d.Write("antwoord.txt", "a,b"); }, K::AnswerLastLineUnended,
-         "antwoord.txt: error: the last line does not end with a line break, so the next sheet's "
-         "line would be glued onto it. To mend: add a line break at its end: " +
-             answerLineBreak},
+         "antwoord.txt line 1: note: the last line does not end with a line break, so the save "
+         "will start a new line before the next sheet's."},
+        {"table's last line without a line break",
+         [](const TempDir& d) {
+             d.Write("ketres.txt", TableLine + NextTableLine.substr(0, NextTableLine.size() - 2));
+         },
+         K::TableLastLineUnended,
+         "ketres.txt line 2: note: the last line does not end with a line break, so the save will "
+         "start a new line before its own."},
+        {"table's last line cut before its comma",
+         [](const TempDir& d) {
+             d.Write("ketres.txt", TableLine + "P022,20,V,13/12/2024,1,2,3,4,5,6");
+         },
+         K::TableLastLineCut,
+         "ketres.txt line 2: error: the last line ends without a line break and without the comma "
+         "that follows every score: it was cut off, by a save or a copy that stopped part way, so "
+         "some of its fields are missing. To mend: find out whose line it is (it begins with that "
+         "participant's record): complete it from another copy of the table, or delete it in a "
+         "text editor and note whose session it was; the save itself will start a new line after "
+         "it"},
+        {"table's last line cut after a comma",
+         [](const TempDir& d) { d.Write("ketres.txt", TableLine + TableLine + "P022,20,V,1,"); },
+         K::TableLastLineCut,
+         "ketres.txt line 3: error: the last line ends without a line break and with 4 fields "
+         "where the lines before it have 10: it was cut off, by a save or a copy that stopped "
+         "part way, so some of its fields are missing. To mend: find out whose line it is (it "
+         "begins with that participant's record): complete it from another copy of the table, "
+         "or delete it in a text editor and note whose session it was; the save itself will "
+         "start a new line after it"},
+        {"table ending in a Ctrl-Z",
+         [](const TempDir& d) { d.Write("ketres.txt", TableLine + "\x1A"); }, K::EndsWithCtrlZ,
+         "ketres.txt line 2: warning: the file ends with a Ctrl-Z (<1A>), the end-of-file mark of "
+         "old editors: the save starts a new line after it, so the mark stays in the file, and "
+         "programs that stop reading at it miss every line added after it. To mend: delete it: "
+         "in a text editor, put the cursor at the very end of the file, press Backspace once and "
+         "save"},
 #ifndef _WIN32
         {"antwoord.txt with a name in capitals",
          [](const TempDir& d) { d.Write("Antwoord.txt", ""); }, K::AnswerFileNearName,
@@ -342,9 +378,11 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
         // command tests show).
         const WorkingFolderGuard here(dir.path());
         const FolderReport report = CheckFolder(".");
-        const auto found = std::find_if(report.findings.begin(), report.findings.end(),
+        std::vector<Finding> all = report.findings;
+        all.insert(all.end(), report.notes.begin(), report.notes.end());
+        const auto found = std::find_if(all.begin(), all.end(),
                                         [&](const Finding& f) { return f.kind == row.kind; });
-        ASSERT_NE(found, report.findings.end()) << Describe(report);
+        ASSERT_NE(found, all.end()) << Describe(report);
         EXPECT_EQ(FindingText(*found), row.text);
     }
 }
@@ -366,9 +404,16 @@ TEST(FindingTextTest, NotesSayWhetherTypedWordsAreKept) {
          [](const TempDir& d) { d.Write("antwoord.txt", ""); },
          {"antwoord.txt: note: is there, so typed words will be kept: each save adds a line with "
           "the participant's record, the key, the 90 typed words and the scores."}},
-        // The save would fail: nothing will be kept.
+        // The save ends the last line first.
         {"antwoord.txt without a final line break",
          [](const TempDir& d) { d.Write("antwoord.txt", "a"); },
+         {"antwoord.txt: note: is there, so typed words will be kept: each save adds a line with "
+          "the participant's record, the key, the 90 typed words and the scores.",
+          "antwoord.txt line 1: note: the last line does not end with a line break, so the save "
+          "will start a new line before the next sheet's."}},
+        // The save would fail: nothing will be kept.
+        {"antwoord.txt ending inside a quoted field",
+         [](const TempDir& d) { d.Write("antwoord.txt", "a,\"b"); },
          {}},
         {"a folder named antwoord.txt",
          [](const TempDir& d) { std::filesystem::create_directory(d.File("antwoord.txt")); },

@@ -50,8 +50,18 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
         const char* name;
         std::function<void(const TempDir&)> spoil;
         std::vector<Where> findings;
+        std::vector<Where> notes = {};
     };
     const std::string key = KeyFileBytes();
+    // The standard record and what a save that stopped while it wrote the
+    // scores left of them, beside the table line that save had written.
+    const std::string savedLine = "P023,21,V,16/12/2024,52,47,38,14,12,12,\r\n";
+    auto torn = [&](const std::string& recordEnd) {
+        return [=](const TempDir& d) {
+            d.Write("vketres.txt", Record + recordEnd);
+            d.Write("ketres.txt", TableLine + savedLine);
+        };
+    };
     // Writes the standard key with the given file lines replaced.
     auto keyWith = [](const std::map<int, std::string>& replaced) {
         return [replaced](const TempDir& d) {
@@ -285,9 +295,40 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
          [](const TempDir& d) { d.Write("vketres.txt", "P023\r\n21\r\nV\r\n16,12,2024\r\n"); },
          {{"vketres.txt", 4, E, K::RecordComma}, {"vketres.txt", NoLine, W, K::RecordFieldCount}}},
         // What the save would turn into garbage.
+        // A last line without a line break gets one from the save.
         {"record's last line without a line break, as Notepad saves it",
          [](const TempDir& d) { d.Write("vketres.txt", "P023\r\n21\r\nV\r\n16/12/2024"); },
-         {{"vketres.txt", 4, E, K::RecordLastLineUnended}}},
+         {},
+         {{"vketres.txt", 4, N, K::RecordLastLineUnended}}},
+        {"record ending in a CR without its LF",
+         [](const TempDir& d) { d.Write("vketres.txt", "P023\r\n21\r\nV\r\n16/12/2024\r"); },
+         {},
+         {{"vketres.txt", 4, N, K::RecordLastLineUnended}}},
+        {"a two-line record from Notepad, its age last",
+         [](const TempDir& d) {
+             d.Write("vketres.txt", "P017\r\n23");
+             d.Write("ketres.txt", "P016,31,40,36,30,10,10,10,\r\n");
+         },
+         {},
+         {{"vketres.txt", 2, N, K::RecordLastLineUnended}}},
+        // Unless the record ends with the start of the scores that the
+        // table's last line holds for it: a save that stopped part way.
+        {"the record ends in two scores of the table's last line, the last cut",
+         torn("52\r\n4"),
+         {{"vketres.txt", 5, E, K::RecordEndsWithPartScores}}},
+        {"the record ends in five scores of the table's last line",
+         torn("52\r\n47\r\n38\r\n14\r\n12\r\n"),
+         {{"vketres.txt", 5, E, K::RecordEndsWithPartScores}}},
+        {"the record ends in the first score of the table's last line",
+         torn("52"),
+         {{"vketres.txt", 5, E, K::RecordEndsWithPartScores}}},
+        {"a last line that is no start of the scores is the record's own",
+         torn("5\r\n"),
+         {{"vketres.txt", NoLine, W, K::RecordFieldCount}}},
+        {"the last record line cut short is no score of the table's line",
+         torn("4"),
+         {{"vketres.txt", NoLine, W, K::RecordFieldCount}},
+         {{"vketres.txt", 5, N, K::RecordLastLineUnended}}},
         {"record saved as Unicode (UTF-16)",
          [](const TempDir& d) {
              std::string utf16 = "\xFF\xFE";
@@ -365,10 +406,28 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
          [&](const TempDir& d) {
              d.Write("ketres.txt", TableLine + NextTableLine.substr(0, NextTableLine.size() - 2));
          },
-         {{"ketres.txt", 2, E, K::TableLastLineUnended}}},
+         {},
+         {{"ketres.txt", 2, N, K::TableLastLineUnended}}},
+        {"table's last line cut after a digit",
+         [&](const TempDir& d) { d.Write("ketres.txt", TableLine + "P022,20,V,13/12/2024,55,50,4"); },
+         {{"ketres.txt", 2, E, K::TableLastLineCut}}},
+        {"table's last line cut before the comma of its last score",
+         [&](const TempDir& d) {
+             d.Write("ketres.txt", TableLine + NextTableLine.substr(0, NextTableLine.size() - 3));
+         },
+         {{"ketres.txt", 2, E, K::TableLastLineCut}}},
+        {"table's last line cut right after a comma",
+         [&](const TempDir& d) { d.Write("ketres.txt", TableLine + "P022,20,V,13/12/2024,55,"); },
+         {{"ketres.txt", 2, E, K::TableLastLineCut}}},
+        {"a table of one line, cut",
+         [](const TempDir& d) { d.Write("ketres.txt", "P021,23,M,12/12/2024,4"); },
+         {{"ketres.txt", 1, E, K::TableLastLineCut}}},
         {"table ending in a Ctrl-Z",
          [&](const TempDir& d) { d.Write("ketres.txt", TableLine + TableLine + "\x1A"); },
-         {{"ketres.txt", 3, E, K::TableLastLineUnended}, {"ketres.txt", 3, W, K::TableFieldCount}}},
+         {{"ketres.txt", 3, W, K::EndsWithCtrlZ}}},
+        {"a Ctrl-Z right after the last results line",
+         [&](const TempDir& d) { d.Write("ketres.txt", TableLine + "P022,20,V,1,2,3,4,5,6,\x1A"); },
+         {{"ketres.txt", 2, W, K::EndsWithCtrlZ}}},
         {"rows of different length",
          [&](const TempDir& d) {
              d.Write("ketres.txt",
@@ -412,7 +471,33 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
          {{"antwoord.txt", NoLine, E, K::IsAFolder}}},
         {"antwoord.txt's last line without a line break",
          [](const TempDir& d) { d.Write("antwoord.txt", "a,b\r\nc,d"); },
-         {{"antwoord.txt", NoLine, E, K::AnswerLastLineUnended}}},
+         {},
+         {{"antwoord.txt", 2, N, K::AnswerLastLineUnended}}},
+        // A line cut inside a quoted field would swallow the next sheet's.
+        {"antwoord.txt cut inside a quoted field",
+         [](const TempDir& d) { d.Write("antwoord.txt", "a,b\r\nc,\"d,e"); },
+         {{"antwoord.txt", 2, E, K::AnswerFileOpenQuote}}},
+        {"a quote opened on an earlier line and never closed",
+         [](const TempDir& d) { d.Write("antwoord.txt", "a,\"b\r\nc,d\r\n"); },
+         {{"antwoord.txt", 1, E, K::AnswerFileOpenQuote}}},
+        {"quoted fields with line breaks, commas and doubled quotes are whole",
+         [](const TempDir& d) {
+             d.Write("antwoord.txt", "a,\"b\r\nc\",\"\"\"x\"\",y\"\"\"\r\n\"\",z\r\n");
+         },
+         {}},
+        {"a quote inside a field that does not begin with one is text",
+         [](const TempDir& d) { d.Write("antwoord.txt", "a,b\"c\r\n"); },
+         {}},
+        {"a doubled quote across the reader's blocks",
+         [](const TempDir& d) {
+             // The pair at bytes 65535 and 65536, either side of the first
+             // block's end.
+             d.Write("antwoord.txt", "\"" + std::string(64 * 1024 - 2, 'x') + "\"\"y\"\r\n");
+         },
+         {}},
+        {"antwoord.txt ending in a Ctrl-Z",
+         [](const TempDir& d) { d.Write("antwoord.txt", "a,b\r\n\x1A"); },
+         {{"antwoord.txt", 2, W, K::EndsWithCtrlZ}}},
         {"antwoord.txt open in a spreadsheet",
          [](const TempDir& d) {
              d.Write("antwoord.txt", "");
@@ -442,7 +527,7 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
         bool anyError = std::any_of(row.findings.begin(), row.findings.end(),
                                     [](const Where& w) { return std::get<2>(w) == E; });
         EXPECT_EQ(report.verdict, anyError ? Verdict::NotReady : Verdict::Ready);
-        EXPECT_LE(report.notes.size(), 1u) << Describe(report);
+        EXPECT_EQ(NotePlaces(report), row.notes) << Describe(report);
         for (const Finding& finding : report.notes) {
             EXPECT_EQ(finding.severity, Severity::Note);
         }

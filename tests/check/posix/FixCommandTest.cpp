@@ -115,10 +115,8 @@ TEST(FixCommandTest, CommandsFixTheCheckedFolderFromAnotherShellFolder) {
     };
     const std::string key = KeyFileBytes();
     const Row rows[] = {
-        {"results table without a final line break", "ketres.txt",
-         TableLine.substr(0, TableLine.size() - 2), K::TableLastLineUnended, "at its end: "},
-        {"record without a final line break", "vketres.txt", Record.substr(0, Record.size() - 2),
-         K::RecordLastLineUnended, "at its end: "},
+        {"antwoord.txt cut inside a quoted field", "antwoord.txt", "P023,a\r\nP024,\"c,d",
+         K::AnswerFileOpenQuote, "at the end of the file: "},
         {"key with a byte-order mark", "corword.txt", "\xEF\xBB\xBF" + key, K::KeyByteOrderMark,
          "for example: "},
     };
@@ -132,6 +130,9 @@ TEST(FixCommandTest, CommandsFixTheCheckedFolderFromAnotherShellFolder) {
             TempDir names;
             WriteCleanFolder(checked);
             WriteCleanFolder(shellFolder);
+            if (!std::filesystem::exists(shellFolder.File(row.file))) {
+                shellFolder.Write(row.file, "P001,x\r\n");  // the other lab's
+            }
             checked.Write(row.file, row.spoiled);
             std::string folder = checked.path();
             if (oddName) {
