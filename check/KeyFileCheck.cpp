@@ -136,7 +136,7 @@ void CheckByteOrderMark(KeyLines& key, KeyWordList& words, Findings& out) {
         return;
     }
     out.Add(FindingKind::KeyByteOrderMark, AnswerKeyFile().name, 1,
-            {{"recodeFix", RecodeKeyFix(out.Folder(), "UTF-8")}});
+            {{"recodeFix", RecodeFix(out.Folder(), AnswerKeyFile().name, "UTF-8")}});
     KeyLines::Line& first = key.lines[0];
     first.head.erase(0, ByteOrderMark.size());
     first.length -= static_cast<std::int64_t>(ByteOrderMark.size());
@@ -240,7 +240,7 @@ void KeyWordChecks::Check(int index, const Word10& word, const KeyLines::Line& l
             utf8_.Add(FindingKind::KeyWordUtf8, index,
                       {{"place", place},
                        {"word", Shown(word.view())},
-                       {"recodeFix", RecodeKeyFix(utf8_.Folder(), "UTF-8")}});
+                       {"recodeFix", RecodeFix(utf8_.Folder(), AnswerKeyFile().name, "UTF-8")}});
         }
         return;
     }
@@ -369,7 +369,7 @@ void CheckKeyFile(const std::string& folder, Findings& out) {
         if (!key.lines.empty() && (key.lines[0].head.starts_with("\xFF\xFE") ||
                                    key.lines[0].head.starts_with("\xFE\xFF"))) {
             out.Add(FindingKind::KeyUtf16, keyFile.name, NoLine,
-                    {{"recodeFix", RecodeKeyFix(folder, "UTF-16")}});
+                    {{"recodeFix", RecodeFix(folder, keyFile.name, "UTF-16")}});
             return;
         }
         const SpreadsheetMarks marks = FindSpreadsheetMarks(key);

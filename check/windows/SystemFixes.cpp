@@ -35,14 +35,10 @@ std::string WritableFix(const std::string&, const std::string& name) {
            CopyOfOwn;
 }
 
-std::string RecodeKeyFix(const std::string&, const std::string&) {
+std::string RecodeFix(const std::string&, const std::string& name, const std::string&) {
     // Notepad's "ANSI" is the system's code page, Windows-1252 where Dutch or
     // English is the system's language.
-    return NotepadAnsi("corword.txt");
-}
-
-std::string RecodeRecordFix(const std::string&) {
-    return NotepadAnsi("vketres.txt");
+    return NotepadAnsi(name);
 }
 
 std::string CloseQuoteFix(const std::string&, const std::string& name) {

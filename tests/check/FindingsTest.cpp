@@ -34,9 +34,15 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
         "type del /a \".~lock.ketres.txt#\" in a Command Prompt in the folder";
     const std::string removeOwnerFile =
         "type del /a \"~$vketres.txt\" in a Command Prompt in the folder";
+    const std::string recodeRecord =
+        "open it in Notepad, choose File, Save As, set Encoding (beside the Save button) to ANSI, "
+        "keep the name vketres.txt and click Save, then Yes to replace the old file";
 #else
     const std::string removeLockFile = "rm '.~lock.ketres.txt#' in the folder";
     const std::string removeOwnerFile = "rm '~$vketres.txt' in the folder";
+    const std::string recodeRecord =
+        "sed '1s/^\\xEF\\xBB\\xBF//' vketres.txt | iconv -f UTF-8 -t WINDOWS-1252 > "
+        "vketres.new && mv vketres.new vketres.txt";
 #endif
     const std::string closeSpreadsheet =
         "close the file in the spreadsheet without saving it there (its save would write its own "
@@ -169,6 +175,37 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
          "record. To mend: that save's six scores are complete in ketres.txt line 2: replace "
          "vketres.txt by the next participant's own record (or, for a new session of the same "
          "participant, delete those 2 lines at its end)"},
+        {"record with a byte-order mark",
+         [](const TempDir& d) { d.Write("vketres.txt", "\xEF\xBB\xBFP017\r\n23\r\n"); },
+         K::RecordByteOrderMark,
+         "vketres.txt line 1: error: the file begins with a byte-order mark (the bytes EF BB BF "
+         "that some editors write first, as Notepad's \"UTF-8 with BOM\" does), which the save "
+         "copies into ketres.txt as part of the first field: this line would read "
+         "'\xC3\xAF\xC2\xBB\xC2\xBFP017' there. To mend: save it again as Windows-1252 (\"ANSI\") "
+         "without a byte-order mark, for example: " +
+             recodeRecord},
+        {"record with a Ctrl-Z in a line",
+         [](const TempDir& d) { d.Write("vketres.txt", "P017\r\n23\x1A\r\n"); },
+         K::RecordCtrlZInLine,
+         "vketres.txt line 2: warning: this line holds a Ctrl-Z (<1A>), the end-of-file mark of "
+         "old editors, which the save copies into ketres.txt, where programs that stop reading at "
+         "it miss every line after it. To mend: write the record again as plain text, one item "
+         "per line, without it"},
+        {"record ending in a Ctrl-Z",
+         [](const TempDir& d) { d.Write("vketres.txt", "P017\r\n23\r\n\x1A"); },
+         K::RecordCtrlZEndsText,
+         "vketres.txt line 3: warning: this line begins with a Ctrl-Z (<1A>), the end-of-file "
+         "mark of old editors: the save reads no further, and appends the scores after it, where "
+         "programs that stop at the mark do not see them. To mend: delete the Ctrl-Z in a text "
+         "editor"},
+        {"record with a Ctrl-Z before its last line",
+         [](const TempDir& d) { d.Write("vketres.txt", "P017\r\n\x1A\r\n23\r\n"); },
+         K::RecordCtrlZEndsText,
+         "vketres.txt line 2: warning: this line begins with a Ctrl-Z (<1A>), the end-of-file "
+         "mark of old editors: the save reads no further, so what follows it is left out of the "
+         "results line, and appends the scores after it, where programs that stop at the mark do "
+         "not see them. To mend: delete the Ctrl-Z (and what follows it, if it is no part of this "
+         "participant's record) in a text editor"},
         {"record with CR line ends",
          [](const TempDir& d) { d.Write("vketres.txt", "P023\r21\rV\r16/12/2024\r"); },
          K::RecordLoneCr,

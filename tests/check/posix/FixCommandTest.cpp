@@ -64,6 +64,11 @@ TEST(FixCommandTest, RecodeCommandsLeaveTheFolderInOrder) {
         {"a key in UTF-8 without a mark", "corword.txt", cafeUtf8, K::KeyWordUtf8, cafe1252},
         {"a key in UTF-16", "corword.txt", Utf16(key), K::KeyUtf16, key},
         {"a record in UTF-16", "vketres.txt", Utf16(Record), K::RecordUtf16, Record},
+        {"a record with a byte-order mark", "vketres.txt", "\xEF\xBB\xBF" + Record,
+         K::RecordByteOrderMark, Record},
+        {"a record with a byte-order mark and an accented letter", "vketres.txt",
+         "\xEF\xBB\xBFZo\xC3\xAB\r\n21\r\nV\r\n16/12/2024\r\n", K::RecordByteOrderMark,
+         "Zo\xEB\r\n21\r\nV\r\n16/12/2024\r\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -119,6 +124,8 @@ TEST(FixCommandTest, CommandsFixTheCheckedFolderFromAnotherShellFolder) {
          K::AnswerFileOpenQuote, "at the end of the file: "},
         {"key with a byte-order mark", "corword.txt", "\xEF\xBB\xBF" + key, K::KeyByteOrderMark,
          "for example: "},
+        {"record with a byte-order mark", "vketres.txt", "\xEF\xBB\xBF" + Record,
+         K::RecordByteOrderMark, "for example: "},
     };
     // The folder as the lab names it: a plain path, or one whose name holds
     // what a shell would take apart (reached through a link of that name).

@@ -189,6 +189,9 @@ TEST(WindowsFolderCheckTest, FixesNameWindowsSteps) {
              d.Write("corword.txt", KeyFileBytes(KeyWords({{3, "CAF\xC3\x89"}})));
          },
          "set Encoding (beside the Save button) to ANSI", K::KeyWordUtf8},
+        {"record with a byte-order mark",
+         [](const TempDir& d) { d.Write("vketres.txt", "\xEF\xBB\xBF" + Record); },
+         "set Encoding (beside the Save button) to ANSI", K::RecordByteOrderMark},
         {"record saved as Unicode",
          [](const TempDir& d) { d.Write("vketres.txt", std::string("\xFF\xFEP\0\r\0\n\0", 8)); },
          "set Encoding (beside the Save button) to ANSI", K::RecordUtf16},
