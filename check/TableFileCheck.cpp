@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace woordreeks {
 namespace {
@@ -36,6 +37,14 @@ struct FieldCounts {
     std::int64_t semicolonLines = 0;
     std::int64_t firstSemicolonLine = 0;
     bool semicolonLinesQuoted = false;
+    // The lines with a line break that a spreadsheet set to commas wrote,
+    // and what tells them from the program's.
+    std::int64_t resavedLines = 0;
+    std::int64_t firstResavedLine = 0;
+    bool resavedNoComma = false;
+    bool resavedQuoted = false;
+    bool resavedLf = false;
+    std::int64_t endedLines = 0;  // of text, with a line break, not by semicolons
     std::map<std::int64_t, std::int64_t> linesWithFields;
     std::int64_t lastFields = 0;
     bool lineBeforeEndsInComma = false;  // any line before the last ends in a comma
@@ -86,6 +95,26 @@ void FileUnendedLine(const LineScanner& line, FieldCounts& counts) {
     ++counts.linesWithFields[fields];
 }
 
+// Counts a line with its line break if a spreadsheet set to commas wrote
+// it: the program ends every line with a comma and CR LF. Quotes alone tell
+// nothing: a record line may hold them.
+void CountResaved(const LineScanner& line, FieldCounts& counts) {
+    if (line.Length() == 0) {
+        return;
+    }
+    ++counts.endedLines;
+    const bool noComma = line.LastByte() != ',';
+    if (!noComma && line.EndedWithCrLf()) {
+        return;
+    }
+    if (counts.resavedLines++ == 0) {
+        counts.firstResavedLine = line.Number();
+    }
+    counts.resavedNoComma = counts.resavedNoComma || noComma;
+    counts.resavedLf = counts.resavedLf || !line.EndedWithCrLf();
+    counts.resavedQuoted = counts.resavedQuoted || line.HasQuote();
+}
+
 FieldCounts CountFields(BufferedReader& bytes) {
     FieldCounts counts;
     LineScanner scanner(bytes, CtrlZRule::IsText, MostCompared);
@@ -102,6 +131,7 @@ FieldCounts CountFields(BufferedReader& bytes) {
             ++counts.linesWithFields[counts.lastFields];
             counts.lineBeforeEndsInComma =
                 counts.lineBeforeEndsInComma || scanner.LastByte() == ',';
+            CountResaved(scanner, counts);
         }
         if (!scanner.EndedWithLineFeed()) {
             counts.unendedLine = scanner.Number();
@@ -155,6 +185,32 @@ void AddLastLineFinding(const FieldCounts& counts, Findings& out) {
     }
 }
 
+// One finding for the lines a spreadsheet set to commas wrote: two of them at
+// least, or the whole table, since one line alone is more likely one that
+// lost its end.
+void AddResaved(const FieldCounts& counts, Findings& out) {
+    const std::int64_t lines = counts.resavedLines;
+    if (lines == 0 || (lines == 1 && counts.endedLines > 1)) {
+        return;
+    }
+    std::vector<std::string> marks;
+    if (counts.resavedNoComma) {
+        marks.push_back(PhraseText(Phrase::ResavedNoComma));
+    }
+    if (counts.resavedQuoted) {
+        marks.push_back(PhraseText(Phrase::ResavedQuoted));
+    }
+    if (counts.resavedLf) {
+        marks.push_back(PhraseText(Phrase::ResavedLf));
+    }
+    std::string text;
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == marks.size() ? " and " : ", ") + marks[i];
+    }
+    out.Add(FindingKind::TableResaved, ResultsTableFile().name, counts.firstResavedLine,
+            {{"count", lines}, {"others", lines - 1}, {"marks", text}});
+}
+
 }  // namespace
 
 TableFacts CheckTableFile(const std::string& folder, Findings& out) {
@@ -179,6 +235,7 @@ TableFacts CheckTableFile(const std::string& folder, Findings& out) {
                      {"others", counts.semicolonLines - 1},
                      {"quoted", counts.semicolonLinesQuoted}});
         }
+        AddResaved(counts, out);
         if (counts.linesWithFields.empty()) {
             return facts;
         }

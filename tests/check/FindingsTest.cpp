@@ -353,6 +353,29 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
          "match them. To mend: save it again from the spreadsheet as text with the comma as field "
          "delimiter and without quotes around text cells (in LibreOffice: Save As, Text CSV, Edit "
          "filter settings), then check that every line still ends with its six scores"},
+        {"table re-saved with commas, quotes and LF line ends",
+         [](const TempDir& d) {
+             d.Write("ketres.txt", "\"P021\",23,48,41,30,12,10,8\n\"P022\",20,55,50,41,14,15,12\n");
+         },
+         K::TableResaved,
+         "ketres.txt line 1: warning: this line and 1 more were written by a spreadsheet, not by "
+         "the program, which ends every field with a comma and every line with CR LF and puts no "
+         "quotes: they have no comma after the last field, double quotes around texts and an LF "
+         "alone for a line end, so the lines the program adds will not match them. To mend: "
+         "nothing to do if whatever reads the table takes both kinds of line (a spreadsheet or a "
+         "CSV reader sees one more field, an empty one, at the end of each line the program "
+         "writes); from now on, open a copy of ketres.txt in a spreadsheet rather than the file "
+         "itself"},
+        {"a table of one line, re-saved with CR LF",
+         [](const TempDir& d) { d.Write("ketres.txt", "P021,23,48,41,30,12,10,8\r\n"); },
+         K::TableResaved,
+         "ketres.txt line 1: warning: this line was written by a spreadsheet, not by the program, "
+         "which ends every field with a comma and every line with CR LF and puts no quotes: it "
+         "has no comma after the last field, so the lines the program adds will not match it. To "
+         "mend: nothing to do if whatever reads the table takes both kinds of line (a "
+         "spreadsheet or a CSV reader sees one more field, an empty one, at the end of each line "
+         "the program writes); from now on, open a copy of ketres.txt in a spreadsheet rather "
+         "than the file itself"},
         {"antwoord.txt's last line without a line break",
          [](const TempDir& d) { d.Write("antwoord.txt", "a,b"); }, K::AnswerLastLineUnended,
          "antwoord.txt line 1: note: the last line does not end with a line break, so the save "

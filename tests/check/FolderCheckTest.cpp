@@ -399,6 +399,35 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
                                        TableLine);
          },
          {{"ketres.txt", 1, W, K::TableSemicolons}}},
+        // A spreadsheet set to commas leaves its marks too.
+        {"table re-saved without the last commas and with LF line ends",
+         [](const TempDir& d) {
+             d.Write("ketres.txt", "P021,23,M,12/12/2024,48,41,30,12,10,8\n"
+                                   "P022,20,V,13/12/2024,55,50,41,14,15,12\n");
+         },
+         {{"ketres.txt", 1, W, K::TableResaved}}},
+        {"with quotes around texts, and a line the program added since",
+         [&](const TempDir& d) {
+             d.Write("ketres.txt", "\"P021\",23,\"M\",\"12/12/2024\",48,41,30,12,10,8\r\n"
+                                   "\"P022\",20,\"V\",\"13/12/2024\",55,50,41,14,15,12\r\n" +
+                                       TableLine);
+         },
+         {{"ketres.txt", 1, W, K::TableResaved}}},
+        {"the program's lines with LF line ends alone",
+         [&](const TempDir& d) {
+             d.Write("ketres.txt", TableLine.substr(0, TableLine.size() - 2) + "\n" +
+                                       NextTableLine.substr(0, NextTableLine.size() - 2) + "\n");
+         },
+         {{"ketres.txt", 1, W, K::TableResaved}}},
+        {"a table of one line, re-saved",
+         [](const TempDir& d) { d.Write("ketres.txt", "P021,23,M,12/12/2024,48,41,30,12,10,8\r\n"); },
+         {{"ketres.txt", 1, W, K::TableResaved}}},
+        {"one line that lost its last comma among others is no re-saved table",
+         [&](const TempDir& d) {
+             d.Write("ketres.txt", TableLine + "P022,20,V,13/12/2024,55,50,41,14,15,12\r\n" +
+                                       TableLine);
+         },
+         {}},
         {"semicolons in a record item are no re-saved table",
          [](const TempDir& d) {
              d.Write("ketres.txt", "P021,a;b;c;d;e;f;g,23,M,12/12/2024,48,41,30,12,10,8,\r\n" +
