@@ -95,6 +95,28 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
          "is longer than 10 characters: the program compares only its first 10, 'VERJAARDAG', as "
          "many as an answer box takes. To mend: nothing to do if that is meant; otherwise check "
          "the line"},
+        {"key word with an accented capital", keyWith({{3, "CAF\xC9"}}), K::KeyWordAccentedCase,
+         "corword.txt line 3: warning: key word 3 (series 1, word 3) 'CAF\xC3\x89' holds \xC3\x89, "
+         "which answers keep in the case it is typed in (only a to z are put in capitals), so of "
+         "'caf\xC3\xA9', 'Caf\xC3\xA9' and 'CAF\xC3\x89' only 'CAF\xC3\x89' matches it. To mend: "
+         "nothing to do if participants type it as a capital; for small letters to score "
+         "instead, write it small: 'CAF\xC3\xA9'"},
+        {"key word with an accented small letter", keyWith({{4, "CAF\xE9"}}),
+         K::KeyWordAccentedCase,
+         "corword.txt line 4: warning: key word 4 (series 2, word 1) 'CAF\xC3\xA9' holds \xC3\xA9, "
+         "which answers keep in the case it is typed in (only a to z are put in capitals), so of "
+         "'caf\xC3\xA9', 'Caf\xC3\xA9' and 'CAF\xC3\x89' only 'caf\xC3\xA9' and 'Caf\xC3\xA9' "
+         "match it. To mend: nothing to do if participants type it small; for capitals to score "
+         "instead, write it as a capital: 'CAF\xC3\x89'"},
+        {"key word with accented letters in both cases", keyWith({{5, "\xC9T\xE9\xEB"}}),
+         K::KeyWordAccentedCase,
+         "corword.txt line 5: warning: key word 5 (series 2, word 2) '\xC3\x89T\xC3\xA9\xC3\xAB' "
+         "holds \xC3\x89, \xC3\xA9 and \xC3\xAB, which answers keep in the case they are typed in "
+         "(only a to z are put in capitals), so of '\xC3\xA9t\xC3\xA9\xC3\xAB', "
+         "'\xC3\x89t\xC3\xA9\xC3\xAB' and '\xC3\x89T\xC3\x89\xC3\x8B' only "
+         "'\xC3\x89t\xC3\xA9\xC3\xAB' matches it. To mend: write the accented letters all small "
+         "('\xC3\xA9T\xC3\xA9\xC3\xAB') or all as capitals ('\xC3\x89T\xC3\x89\xC3\x8B'), the "
+         "way participants will type them"},
         {"key word with bytes no character stands for", keyWith({{9, "\t\x81\x8Dx"}}),
          K::KeyWordUntypeable,
          "corword.txt line 9: error: key word 9 (series 3, word 4) '<09><81><8D>x' holds a tab "

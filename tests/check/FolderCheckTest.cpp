@@ -154,7 +154,34 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
         {"UTF-8 letter past the tenth byte is never read",
          keyWith({{3, "ABCDEFGHIJ\xC3\x89"}}),
          {{"corword.txt", 3, W, K::KeyWordLong}}},
-        {"Windows-1252 accented letters are fine", keyWith({{3, "CAF\xC9\xC9N\xC3"}}), {}},
+        // Only a to z are put in capitals: an accented letter matches only
+        // in the case the key has it in.
+        {"Windows-1252 accented capitals", keyWith({{3, "CAF\xC9\xC9N\xC3"}}),
+         {{"corword.txt", 3, W, K::KeyWordAccentedCase}}},
+        {"an accented small letter", keyWith({{4, "CAF\xE9"}}),
+         {{"corword.txt", 4, W, K::KeyWordAccentedCase}}},
+        {"the capitals with a small letter outside the 0xC0 row",
+         keyWith({{5, "\x8A\x8C\x8E\x9F"}}),
+         {{"corword.txt", 5, W, K::KeyWordAccentedCase}}},
+        {"signs and a letter that have no other case in Windows-1252",
+         keyWith({{6, "12\xD7" "3\xF7"}, {7, "STRA\xDF" "E"}, {8, "\x80URO\xAA"}}),
+         {}},
+        {"an accented capital past the tenth byte is never read",
+         keyWith({{9, "VERJAARDAG\xC9"}}),
+         {{"corword.txt", 9, W, K::KeyWordLong}}},
+        {"a long word with an accented capital in its first ten",
+         keyWith({{10, "CAF\xC9TARIA-1"}}),
+         {{"corword.txt", 10, W, K::KeyWordAccentedCase}, {"corword.txt", 10, W, K::KeyWordLong}}},
+        {"a key of accented capitals is listed for ten lines, then counted",
+         KeyWithEachWord([](std::string& word) { word += "\xC9"; }),
+         [] {
+             std::vector<Where> ten;
+             for (std::int64_t line = 1; line <= 10; ++line) {
+                 ten.emplace_back("corword.txt", line, W, K::KeyWordAccentedCase);
+             }
+             ten.emplace_back("corword.txt", NoLine, W, K::KeyWordAccentedCaseMore);
+             return ten;
+         }()},
         // What a participant cannot type, or does not: the word can then
         // never be matched.
         {"a tab after the word", keyWith({{5, "W05\t"}}),

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace woordreeks::testing {
 namespace {
@@ -54,14 +55,18 @@ TEST(FixCommandTest, RecodeCommandsLeaveTheFolderInOrder) {
         const char* file;
         std::string spoiled;
         FindingKind kind;
-        std::string fixed;  // the file's bytes after the command
+        std::string fixed;             // the file's bytes after the command
+        std::vector<Where> left = {};  // the findings after it
     };
+    // The recoded key word matches only with its É typed as a capital.
+    const std::vector<Where> cafeLeft = {{"corword.txt", 3, W, K::KeyWordAccentedCase}};
     const Row rows[] = {
         {"a key with a byte-order mark", "corword.txt", "\xEF\xBB\xBF" + key, K::KeyByteOrderMark,
          key},
         {"a key with a byte-order mark and an accented letter", "corword.txt",
-         "\xEF\xBB\xBF" + cafeUtf8, K::KeyByteOrderMark, cafe1252},
-        {"a key in UTF-8 without a mark", "corword.txt", cafeUtf8, K::KeyWordUtf8, cafe1252},
+         "\xEF\xBB\xBF" + cafeUtf8, K::KeyByteOrderMark, cafe1252, cafeLeft},
+        {"a key in UTF-8 without a mark", "corword.txt", cafeUtf8, K::KeyWordUtf8, cafe1252,
+         cafeLeft},
         {"a key in UTF-16", "corword.txt", Utf16(key), K::KeyUtf16, key},
         {"a record in UTF-16", "vketres.txt", Utf16(Record), K::RecordUtf16, Record},
         {"a record with a byte-order mark", "vketres.txt", "\xEF\xBB\xBF" + Record,
@@ -84,7 +89,7 @@ TEST(FixCommandTest, RecodeCommandsLeaveTheFolderInOrder) {
         EXPECT_EQ(RunInFolder(dir.path(), command), 0) << command;
         EXPECT_EQ(dir.Read(row.file), row.fixed) << command;
         const FolderReport after = CheckFolder(dir.path());
-        EXPECT_TRUE(after.findings.empty()) << Describe(after);
+        EXPECT_EQ(Places(after), row.left) << Describe(after);
         EXPECT_EQ(after.verdict, Verdict::Ready);
     }
 }
