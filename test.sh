@@ -53,6 +53,11 @@ echo "== format check"
 git ls-files -- '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 echo "== shellcheck"
 scripts/shellcheck.sh
+echo "== REUSE (reuse lint)"
+reuse lint
+# The licence text at the top, where readers and forges look for it, and
+# the one that REUSE reads.
+cmp LICENSE LICENSES/GPL-3.0-or-later.txt
 
 echo "== tests of the scripts"
 tests/scripts/build_qt_windows_test.sh
@@ -78,8 +83,10 @@ echo "== release tests"
 ctest --preset release -j "$jobs"
 
 echo "== Debian package (scripts/package-deb.sh, then tests/package/check-deb.sh)"
-deb=$(./scripts/package-deb.sh | tail -n 1)
-tests/package/check-deb.sh "$deb"
+# Two lines: the source package's .dsc, then the binary package.
+built=$(./scripts/package-deb.sh)
+mapfile -t packages <<<"$built"
+tests/package/check-deb.sh "${packages[@]}"
 
 skipped_windows() {
     echo "!!! SKIPPED the Windows suite: WOORDREEKS_SKIP_WINDOWS=1 is set." \

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/CommandLine.h"
 
+#include "cli/OptionReader.h"
+
 #include <charconv>
 #include <optional>
 #include <string_view>
@@ -8,8 +10,11 @@
 namespace woordreeks {
 namespace {
 
-constexpr const char* Help[] = {
-    "usage: woordreeks-export [--per-sheet [--tolerance N]] [-o FILE] ANTWOORD_FILE",
+constexpr const char* Usage[] = {
+    "usage: woordreeks-export [--per-sheet [--tolerance N] [--fold]] [-o FILE] ANTWOORD_FILE",
+};
+
+constexpr const char* Description[] = {
     "Writes the typed words that ANTWOORD_FILE (antwoord.txt) keeps as a table:",
     "UTF-8, comma-separated, a header row, CR LF line ends.",
     "  (default)      one row per answer box, 90 rows per sheet",
@@ -23,12 +28,35 @@ constexpr const char* Help[] = {
     "                 3 letters (one letter turns KAT into KAP), at most one for 4",
     "                 to 7 letters, two for 8 to 10. --tolerance 0 counts exact",
     "                 matches only, as the program does",
+    "  --fold         for --per-sheet: six more columns, the scores with case and",
+    "                 accents folded (folded_...): an answer counts as a key word",
+    "                 when the two are the same once every letter is a capital",
+    "                 without accent, so cafe and caf\xc3\xa9 count as CAF\xc3\x89. The",
+    "                 program makes only a to z capitals, so a key word with an",
+    "                 accented capital (CAF\xc3\x89, RU\xc3\x8fNE) is scored only when typed",
+    "                 with that capital; the difference is what that rule cost",
     "  -o FILE        write the table to FILE (replaced if it exists) instead of",
     "                 standard output; never one of the program's own files",
-    "ANTWOORD_FILE is only read. A damaged line is named on standard error, with",
-    "its line and field, and left out; the other lines are exported.",
+    "  -h, --help     show this text",
+    "  --version      show the version",
+    "ANTWOORD_FILE is only read, twice: once for the record columns, once for the",
+    "rows. A damaged line, or one longer than 16 MiB (a saved sheet takes a few",
+    "KB), is named on standard error, with its line and field, and left out; the",
+    "other lines are exported. Cells that begin with =, +, - or @ are counted on",
+    "standard error: a spreadsheet that opens the table directly can take them",
+    "for formulas (the README says how to import the table as text). A name that",
+    "begins with a dash goes after --.",
     "Exit status: 0 every line exported, 1 some lines left out, 2 a wrong command",
     "line or a file that could not be read or written.",
+};
+
+constexpr cli::ProgramText Text{"woordreeks-export", Usage, Description};
+
+constexpr cli::Option Options[] = {
+    {"--per-sheet"},
+    {"--tolerance", {}, true},
+    {"--fold"},
+    {"-o", "--output", true},
 };
 
 constexpr std::string_view ProgramFiles[] = {"antwoord.txt", "ketres.txt", "vketres.txt",
@@ -66,50 +94,31 @@ std::optional<int> Tolerance(std::string_view text) {
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    const cli::CommandLine read = cli::ReadCommandLine(Options, args);
+    switch (read.request) {
+        case cli::Request::Help:
+            return HelpRequest{};
+        case cli::Request::Version:
+            return VersionRequest{};
+        case cli::Request::Misuse:
+            return UsageError{read.problem};
+        case cli::Request::Run:
+            break;
+    }
     ExportCommand command;
     bool perSheet = false;
     bool toleranceGiven = false;
     bool outputGiven = false;
-    std::vector<std::string> inputs;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-            inputs.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
-            return HelpRequest{};
-        }
-        if (arg == "--per-sheet") {
+    for (const cli::GivenOption& given : read.options) {
+        if (given.name == "--per-sheet") {
             perSheet = true;
-            continue;
-        }
-        // An option with a value, as "--tolerance 2" or "--tolerance=2".
-        std::string name = arg;
-        std::optional<std::string> value;
-        if (const std::size_t equals = arg.find('='); arg.starts_with("--") && equals != arg.npos) {
-            name = arg.substr(0, equals);
-            value = arg.substr(equals + 1);
-        }
-        if (name != "--tolerance" && name != "-o" && name != "--output") {
-            return UsageError{"unknown option " + arg};
-        }
-        if (!value) {
-            if (i + 1 == args.size()) {
-                return UsageError{name + " needs a value"};
-            }
-            value = args[++i];
-        }
-        if (name == "--tolerance") {
-            const std::optional<int> tolerance = Tolerance(*value);
+        } else if (given.name == "--fold") {
+            command.options.fold = true;
+        } else if (given.name == "--tolerance") {
+            const std::optional<int> tolerance = Tolerance(given.value);
             if (!tolerance) {
-                return UsageError{"--tolerance takes a whole number from 0 up, not '" + *value +
-                                  "'"};
+                return UsageError{"--tolerance takes a whole number from 0 up, not '" +
+                                  given.value + "'"};
             }
             if (toleranceGiven) {
                 return UsageError{"--tolerance is given twice"};
@@ -120,33 +129,36 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (outputGiven) {
                 return UsageError{"the output is given twice"};
             }
-            if (value->empty()) {
-                return UsageError{name + " needs a file name"};
+            if (given.value.empty()) {
+                return UsageError{"the output file name is empty"};
             }
-            if (NamesProgramFile(*value)) {
-                return UsageError{"the table may not be written to " + *value +
+            if (NamesProgramFile(given.value)) {
+                return UsageError{"the table may not be written to " + given.value +
                                   ", a name of the program's own files"};
             }
             outputGiven = true;
-            command.output = *value;
+            command.output = given.value;
         }
     }
     if (toleranceGiven && !perSheet) {
         return UsageError{"--tolerance is for the tolerant scores of --per-sheet"};
     }
-    if (inputs.empty()) {
+    if (command.options.fold && !perSheet) {
+        return UsageError{"--fold is for the scores of --per-sheet"};
+    }
+    if (read.operands.empty()) {
         return UsageError{"no file to export is given"};
     }
-    if (inputs.size() > 1) {
-        return UsageError{"one file at a time: " + inputs[0] + " and " + inputs[1]};
+    if (read.operands.size() > 1) {
+        return UsageError{"one file at a time: " + read.operands[0] + " and " + read.operands[1]};
     }
-    command.input = inputs[0];
+    command.input = read.operands[0];
     command.options.table = perSheet ? TableKind::PerSheet : TableKind::Long;
     return command;
 }
 
-std::span<const char* const> HelpLines() {
-    return Help;
+const cli::ProgramText& ExportProgramText() {
+    return Text;
 }
 
 }  // namespace woordreeks

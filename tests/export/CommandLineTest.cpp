@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/CommandLine.h"
 
+#include "cli/Replies.h"
+#include "export/AnswerFileReader.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace woordreeks {
 namespace {
 
 ExportCommand Command(std::string input, std::string output = "", TableKind table = TableKind::Long,
-                      int tolerance = 1) {
-    return {std::move(input), std::move(output), {table, tolerance}};
+                      int tolerance = 1, bool fold = false) {
+    return {std::move(input), std::move(output), {table, tolerance, fold}};
 }
 
 TEST(ParseCommandLineTest, ReadsWhatIsAskedFor) {
@@ -33,15 +37,28 @@ TEST(ParseCommandLineTest, ReadsWhatIsAskedFor) {
         {"--tolerance=",
          {"--tolerance=3", "--per-sheet", "a.txt"},
          Command("a.txt", "", TableKind::PerSheet, 3)},
+        {"per sheet with the folded scores",
+         {"--fold", "--per-sheet", "--tolerance=2", "a.txt"},
+         Command("a.txt", "", TableKind::PerSheet, 2, true)},
+        {"the folded scores without --per-sheet",
+         {"--fold", "a.txt"},
+         UsageError{"--fold is for the scores of --per-sheet"}},
         {"a name that begins with a dash, after --",
          {"--", "-antwoord.txt"},
          Command("-antwoord.txt")},
         {"help", {"--help"}, HelpRequest{}},
         {"help among other arguments", {"a.txt", "-h"}, HelpRequest{}},
+        {"help before a wrong tolerance",
+         {"--per-sheet", "--help", "--tolerance", "x", "a.txt"},
+         HelpRequest{}},
+        {"version", {"a.txt", "--version"}, VersionRequest{}},
+        {"version named before help", {"--version", "--help"}, VersionRequest{}},
         {"nothing", {}, UsageError{"no file to export is given"}},
         {"two files", {"a.txt", "b.txt"}, UsageError{"one file at a time: a.txt and b.txt"}},
-        {"an unknown option", {"--long", "a.txt"}, UsageError{"unknown option --long"}},
-        {"an option without its value", {"a.txt", "-o"}, UsageError{"-o needs a value"}},
+        {"an unknown option", {"--long", "a.txt"}, UsageError{"unrecognized option '--long'"}},
+        {"an option without its value",
+         {"a.txt", "-o"},
+         UsageError{"option '-o' requires an argument"}},
         {"a tolerance that is no number",
          {"--per-sheet", "--tolerance", "one", "a.txt"},
          UsageError{"--tolerance takes a whole number from 0 up, not 'one'"}},
@@ -54,7 +71,9 @@ TEST(ParseCommandLineTest, ReadsWhatIsAskedFor) {
         {"two outputs",
          {"-o", "a.csv", "-o", "b.csv", "a.txt"},
          UsageError{"the output is given twice"}},
-        {"an empty output name", {"--output=", "a.txt"}, UsageError{"--output needs a file name"}},
+        {"an empty output name",
+         {"--output=", "a.txt"},
+         UsageError{"the output file name is empty"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -74,6 +93,24 @@ TEST(ParseCommandLineTest, NeverWritesOverTheProgramsOwnFiles) {
     }
     EXPECT_TRUE(
         std::holds_alternative<ExportCommand>(ParseCommandLine({"-o", "antwoord.csv", "a.txt"})));
+}
+
+TEST(HelpTextTest, NamesEveryOptionAndTheLineLimit) {
+    const cli::ProgramText& text = ExportProgramText();
+    for (const char* wanted :
+         {"--per-sheet", "--tolerance N", "--fold", "-o FILE", AnswerLineLimitText}) {
+        SCOPED_TRACE(wanted);
+        bool inUsage = false;
+        bool described = false;
+        for (const char* line : text.usage) {
+            inUsage = inUsage || std::string_view(line).find(wanted) != std::string_view::npos;
+        }
+        for (const char* line : text.description) {
+            described = described || std::string_view(line).find(wanted) != std::string_view::npos;
+        }
+        EXPECT_TRUE(described);
+        EXPECT_EQ(inUsage, wanted != std::string_view(AnswerLineLimitText));
+    }
 }
 
 }  // namespace
