@@ -33,8 +33,8 @@ struct RecordFacts {
     // The record's part of the next results line, each line followed by its
     // comma; none when it is longer than MostCompared.
     std::optional<std::string> fields;
-    // The last lines' texts, at most ScoreCount, the last one last, and the
-    // number of the first of them.
+    // The last lines' texts as the save copies them, at most ScoreCount, the
+    // last one last, and the number of the first of them.
     std::vector<std::string> tail;
     std::int64_t tailStart = 0;
     // The number of the last line where the file does not end with a line

@@ -172,7 +172,7 @@ void RecordLineChecks::TakeText(const LineScanner& line, std::string_view text) 
             lastLines_.pop_front();
         }
     }
-    tail_.emplace_back(text);
+    tail_.emplace_back(line.Head());  // as the fields hold it
     if (tail_.size() > ScoreCount) {
         tail_.pop_front();
     }
