@@ -39,6 +39,8 @@ const char* JobOf(Call call) {
             return "lock";
         case Call::Stat:
             return "stat";
+        case Call::List:
+            return "list";
         case Call::Any:
             break;
     }

@@ -18,12 +18,14 @@ namespace woordreeks::testing {
 // a ReadFile at the file pointer, Pread a ReadFile at a given offset, Write
 // WriteFile, Close CloseHandle, Lseek SetFilePointerEx, Fsync
 // FlushFileBuffers, Fstat any of GetFileType, GetFileInformationByHandle and
-// GetFileSizeEx, Ftruncate SetEndOfFile, Stat GetFileAttributesW. On POSIX,
-// Stat is stat, lstat or access (a stat by path), Lock the taking of a lock or the
-// question which lock would refuse one. Windows has no call for Lock (its
-// sharing is taken by the open), so a Lock rule never fires there. Any is
-// every call of the file layer, of whatever job, in the order they are made:
-// a rule for Any with skip n acts at the call numbered n from 0.
+// GetFileSizeEx, Ftruncate SetEndOfFile, Stat GetFileAttributesW, List
+// FindFirstFileExW or FindNextFileW. On POSIX, Stat is stat, lstat or access
+// (a stat by path), Lock the taking of a lock or the question which lock would
+// refuse one, List opendir or readdir. Windows has no call for Lock (its
+// sharing is taken by the open), so a Lock rule never fires there. A List
+// rule's file is the name of the folder listed. Any is every call of the file
+// layer, of whatever job, in the order they are made: a rule for Any with
+// skip n acts at the call numbered n from 0.
 class SysFault {
   public:
     enum class Call {
@@ -38,6 +40,7 @@ class SysFault {
         Ftruncate,
         Lock,
         Stat,
+        List,
         Any
     };
 

@@ -20,6 +20,7 @@ namespace {
 using Call = SysFault::Call;
 
 std::map<int, std::string> pathOfFd;
+std::map<DIR*, std::string> pathOfDir;
 
 std::string PathOf(int fd) {
     auto it = pathOfFd.find(fd);
@@ -119,6 +120,25 @@ int FaultyLstat(const char* path, struct stat* st) {
 int FaultyAccess(const char* path, int mode) {
     return Through(Call::Stat, path, -1, [&] { return Real().access(path, mode); });
 }
+// A listing's calls are named by the folder listed.
+DIR* FaultyOpendir(const char* path) {
+    return Through(Call::List, path, nullptr, [&] {
+        DIR* dir = Real().opendir(path);
+        if (dir != nullptr) {
+            pathOfDir[dir] = path;
+        }
+        return dir;
+    });
+}
+struct dirent* FaultyReaddir(DIR* dir) {
+    auto it = pathOfDir.find(dir);
+    return Through(Call::List, it == pathOfDir.end() ? std::string() : it->second, nullptr,
+                   [&] { return Real().readdir(dir); });
+}
+int FaultyClosedir(DIR* dir) {
+    pathOfDir.erase(dir);
+    return Real().closedir(dir);
+}
 
 constexpr sys::Calls Faulty{
     .open = FaultyOpen,
@@ -135,6 +155,9 @@ constexpr sys::Calls Faulty{
     .stat = FaultyStat,
     .lstat = FaultyLstat,
     .access = FaultyAccess,
+    .opendir = FaultyOpendir,
+    .readdir = FaultyReaddir,
+    .closedir = FaultyClosedir,
 };
 
 }  // namespace
@@ -142,12 +165,14 @@ constexpr sys::Calls Faulty{
 // The only places where the table in force changes.
 void InstallSeam() {
     pathOfFd.clear();
+    pathOfDir.clear();
     sys::calls = Faulty;
 }
 
 void RemoveSeam() {
     sys::calls = sys::RealCalls();
     pathOfFd.clear();
+    pathOfDir.clear();
 }
 
 }  // namespace woordreeks::testing::sys_fault

@@ -126,6 +126,27 @@ DWORD WINAPI FaultyGetFileAttributes(LPCWSTR path) {
     return Through(Call::Stat, win32::Utf8(path), INVALID_FILE_ATTRIBUTES,
                    [&] { return Real().getFileAttributes(path); });
 }
+// A listing's calls are named by the folder listed, the pattern's "\\*" left off.
+HANDLE WINAPI FaultyFindFirstFileEx(LPCWSTR pattern, FINDEX_INFO_LEVELS level, LPVOID found,
+                                    FINDEX_SEARCH_OPS search, LPVOID filter, DWORD flags) {
+    std::string folder = win32::Utf8(pattern);
+    folder = folder.substr(0, folder.find_last_of("/\\"));
+    return Through(Call::List, folder, INVALID_HANDLE_VALUE, [&] {
+        HANDLE handle = Real().findFirstFileEx(pattern, level, found, search, filter, flags);
+        if (handle != INVALID_HANDLE_VALUE) {
+            pathOfHandle[handle] = folder;
+        }
+        return handle;
+    });
+}
+BOOL WINAPI FaultyFindNextFile(HANDLE handle, LPWIN32_FIND_DATAW found) {
+    return Through(Call::List, PathOf(handle), FALSE,
+                   [&] { return Real().findNextFile(handle, found); });
+}
+BOOL WINAPI FaultyFindClose(HANDLE handle) {
+    pathOfHandle.erase(handle);
+    return Real().findClose(handle);
+}
 
 constexpr win32::Calls Faulty{
     .createFile = FaultyCreateFile,
@@ -139,6 +160,9 @@ constexpr win32::Calls Faulty{
     .getFileType = FaultyGetFileType,
     .getFileInformationByHandle = FaultyGetFileInformationByHandle,
     .getFileAttributes = FaultyGetFileAttributes,
+    .findFirstFileEx = FaultyFindFirstFileEx,
+    .findNextFile = FaultyFindNextFile,
+    .findClose = FaultyFindClose,
 };
 
 }  // namespace
