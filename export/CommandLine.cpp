@@ -11,7 +11,8 @@ namespace woordreeks {
 namespace {
 
 constexpr const char* Usage[] = {
-    "usage: woordreeks-export [--per-sheet [--tolerance N] [--fold]] [-o FILE] ANTWOORD_FILE",
+    "usage: woordreeks-export [--per-sheet [--tolerance N] [--fold]] [-o FILE]",
+    "                         ANTWOORD_FILE",
 };
 
 constexpr const char* Description[] = {
@@ -44,10 +45,11 @@ constexpr const char* Description[] = {
     "KB), is named on standard error, with its line and field, and left out; the",
     "other lines are exported. Cells that begin with =, +, - or @ are counted on",
     "standard error: a spreadsheet that opens the table directly can take them",
-    "for formulas (the README says how to import the table as text). A name that",
-    "begins with a dash goes after --.",
+    "for formulas (the researcher's guide says how to import it as text). A",
+    "name that begins with a dash goes after --.",
     "Exit status: 0 every line exported, 1 some lines left out, 2 a wrong command",
-    "line or a file that could not be read or written.",
+    "line, a file that could not be read or written, or one that changed while",
+    "it was read.",
 };
 
 constexpr cli::ProgramText Text{"woordreeks-export", Usage, Description};
