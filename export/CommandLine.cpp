@@ -10,6 +10,7 @@ namespace {
 
 constexpr const char* Help[] = {
     "usage: woordreeks-export [--per-sheet [--tolerance N]] [-o FILE] ANTWOORD_FILE",
+    "       woordreeks-export --report [--tolerance N] [--open] [-o FILE] [FOLDER]",
     "Writes the typed words that ANTWOORD_FILE (antwoord.txt) keeps as a table:",
     "UTF-8, comma-separated, a header row, CR LF line ends.",
     "  (default)      one row per answer box, 90 rows per sheet",
@@ -23,6 +24,12 @@ constexpr const char* Help[] = {
     "                 3 letters (one letter turns KAT into KAP), at most one for 4",
     "                 to 7 letters, two for 8 to 10. --tolerance 0 counts exact",
     "                 matches only, as the program does",
+    "  --report       write the study's page instead: one HTML file of the scores,",
+    "                 the serial-position curves and the data's health, from",
+    "                 ketres.txt and (where it is there) antwoord.txt of FOLDER",
+    "                 (default the working folder), into woordreeks-rapport.html",
+    "                 there; --tolerance is that of its spelling section",
+    "  --open         with --report: then open the page in the desktop's browser",
     "  -o FILE        write the table to FILE (replaced if it exists) instead of",
     "                 standard output; never one of the program's own files",
     "ANTWOORD_FILE is only read. A damaged line is named on standard error, with",
@@ -68,6 +75,8 @@ std::optional<int> Tolerance(std::string_view text) {
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     ExportCommand command;
     bool perSheet = false;
+    bool report = false;
+    bool open = false;
     bool toleranceGiven = false;
     bool outputGiven = false;
     std::vector<std::string> inputs;
@@ -87,6 +96,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
         if (arg == "--per-sheet") {
             perSheet = true;
+            continue;
+        }
+        if (arg == "--report") {
+            report = true;
+            continue;
+        }
+        if (arg == "--open") {
+            open = true;
             continue;
         }
         // An option with a value, as "--tolerance 2" or "--tolerance=2".
@@ -131,8 +148,21 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             command.output = *value;
         }
     }
+    if (report) {
+        if (perSheet) {
+            return UsageError{"--report and --per-sheet are two outputs: one at a time"};
+        }
+        if (inputs.size() > 1) {
+            return UsageError{"one folder at a time: " + inputs[0] + " and " + inputs[1]};
+        }
+        return ReportCommand{inputs.empty() ? std::string() : inputs[0], command.output,
+                             command.options.tolerance, open};
+    }
+    if (open) {
+        return UsageError{"--open is for the page of --report"};
+    }
     if (toleranceGiven && !perSheet) {
-        return UsageError{"--tolerance is for the tolerant scores of --per-sheet"};
+        return UsageError{"--tolerance is for the tolerant scores of --per-sheet or --report"};
     }
     if (inputs.empty()) {
         return UsageError{"no file to export is given"};

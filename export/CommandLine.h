@@ -2,6 +2,7 @@
 #pragma once
 
 #include "export/ExportTables.h"
+#include "export/Report.h"
 
 #include <span>
 #include <string>
@@ -29,7 +30,7 @@ struct UsageError {
     friend bool operator==(const UsageError&, const UsageError&) = default;
 };
 
-using ParsedCommandLine = std::variant<ExportCommand, HelpRequest, UsageError>;
+using ParsedCommandLine = std::variant<ExportCommand, ReportCommand, HelpRequest, UsageError>;
 
 // Reads the arguments after the tool's name. An output that names one of the
 // program's own files (antwoord.txt, ketres.txt, vketres.txt, corword.txt,

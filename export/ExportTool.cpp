@@ -3,6 +3,7 @@
 
 #include "export/CommandLine.h"
 #include "export/ExportTables.h"
+#include "export/Report.h"
 #include "export/StandardOutput.h"
 #include "platform/Console.h"
 #include "platform/Inspection.h"
@@ -116,6 +117,9 @@ int RunExport(const std::vector<std::string>& args) {
         Error(usage->what);
         WriteLine(Stream::Err, HelpLines()[0]);
         return CouldNotRun;
+    }
+    if (const ReportCommand* report = std::get_if<ReportCommand>(&parsed)) {
+        return RunReport(*report, [](std::string_view text) { Error(text); });
     }
     const ExportCommand& command = std::get<ExportCommand>(parsed);
     const std::optional<std::string> bytes = ReadWholeFile(command.input);
