@@ -61,7 +61,9 @@ class LineState {
         }
         // The record: the text before the first score, without its comma.
         const std::int64_t recordFields = row.scores ? commas_ - ScoreCount : row.fields;
-        std::int64_t recordEnd = digest_.Length();
+        // Without scores, the whole line stands for the record, less the
+        // comma that ends its last field.
+        std::int64_t recordEnd = digest_.Length() - (commas_ > 0 && !textAfterLastComma ? 1 : 0);
         if (row.scores) {
             recordEnd = commas_ > ScoreCount ? Last(ScoreCount + 1).end : 0;
         }

@@ -170,9 +170,10 @@ void StudyBuilder::AddAnswerSheet(std::int64_t line, const KeptSheet& sheet) {
         entry.resultsLine.Add(std::to_string(score));
         entry.resultsLine.Add(",");
     }
+    // The record as the results line holds it, without the comma at its end.
     std::string record;
-    for (const std::string& recordLine : sheet.recordLines) {
-        record += recordLine + ",";
+    for (std::size_t n = 0; n < sheet.recordLines.size(); ++n) {
+        record += (n > 0 ? "," : "") + sheet.recordLines[n];
     }
     entry.row.answerLine = line;
     entry.row.recordCut = record.size() > RecordShown;

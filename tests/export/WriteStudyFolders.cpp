@@ -28,8 +28,7 @@ namespace {
 
 using namespace woordreeks;
 
-const std::vector<std::string> Words =
-    testing::KeyWords({{1, "BOOM"}, {2, "FIETS"}, {3, "HUIS"}});
+const std::vector<std::string> Words = testing::KeyWords({{1, "BOOM"}, {2, "FIETS"}, {3, "HUIS"}});
 
 std::string Word(int line, int position) {
     return Words[static_cast<std::size_t>(KeyWordIndex(line, position) - 1)];
