@@ -413,6 +413,16 @@ class Page {
 
     bool Words() const { return study_.answers.present; }
 
+    // A table's body opens before its first row: an empty one says nothing,
+    // and HTML checkers warn of it.
+    void OpenBody(bool& open) {
+        if (!open) {
+            html_ += "<tbody>";
+            open = true;
+        }
+    }
+    void CloseTable(bool bodyOpen) { html_ += bodyOpen ? "</tbody></table>\n" : "</table>\n"; }
+
     void NeedsWords() {
         html_ += "<p class=\"none\">This section needs the typed words, which " +
                  Escape(study_.answers.name) +
@@ -452,7 +462,7 @@ class Page {
                      "typed words.</p>\n";
         }
         html_ +=
-            "<p>Lines of a sheet are counted from 1, as a text editor counts them. Made by "
+            "<p>Line numbers count from 1, as a text editor counts them. Made by "
             "woordreeks-export " +
             Escape(study_.version) + ".</p>\n</section>\n";
         Flush();
@@ -731,13 +741,15 @@ class Page {
             "<table id=\"spelling-sheets\" class=\"sheets\"><caption>Sheets whose scores "
             "change</caption><thead><tr><th scope=\"col\">" +
             Escape(study_.answers.name) + " line</th><th scope=\"col\" class=\"text\">Record</th>" +
-            ScoreHeaderCells() + "</tr></thead><tbody>";
+            ScoreHeaderCells() + "</tr></thead>";
+        bool body = false;
         std::int64_t changed = 0;
         for (const SheetRow& sheet : study_.sheets) {
             if (!sheet.recomputed || !sheet.tolerant || *sheet.recomputed == *sheet.tolerant) {
                 continue;
             }
             ++changed;
+            OpenBody(body);
             html_ += "<tr><td>" + Number(sheet.answerLine) + "</td><td class=\"text\">" +
                      Escape(sheet.record) + (sheet.recordCut ? "\xE2\x80\xA6" : "") + "</td>";
             const auto before = sheet.recomputed->InOrder();
@@ -751,7 +763,7 @@ class Page {
                 Flush();
             }
         }
-        html_ += "</tbody></table>\n";
+        CloseTable(body);
         if (changed == 0) {
             html_ += "<p class=\"none\">No sheet's scores change.</p>\n";
         }
@@ -766,13 +778,15 @@ class Page {
             "<table id=\"spelling-pairs\"><caption>The most frequent slips forgiven in "
             "their own box</caption><thead><tr><th scope=\"col\" class=\"text\">Answer (as "
             "compared)</th><th scope=\"col\" class=\"text\">Key word</th><th "
-            "scope=\"col\">Times</th></tr></thead><tbody>";
+            "scope=\"col\">Times</th></tr></thead>";
+        body = false;
         for (std::size_t n = 0; n < std::min(Shown, pairs.size()); ++n) {
+            OpenBody(body);
             html_ += "<tr><td class=\"text\">" + Escape(pairs[n].first.first) +
                      "</td><td class=\"text\">" + Escape(pairs[n].first.second) + "</td><td>" +
                      Number(pairs[n].second) + "</td></tr>";
         }
-        html_ += "</tbody></table>\n";
+        CloseTable(body);
         if (pairs.empty()) {
             html_ += "<p class=\"none\">No slip was forgiven.</p>\n";
         } else if (pairs.size() > Shown) {
@@ -800,8 +814,10 @@ class Page {
             "</tr><tr><th scope=\"col\">" +
             Escape(study_.results.name) + "</th><th scope=\"col\">" + Escape(study_.answers.name) +
             "</th><th scope=\"col\" class=\"text\">Record</th>" + ScoreHeaderCells() +
-            ScoreHeaderCells() + "</tr></thead><tbody>";
+            ScoreHeaderCells() + "</tr></thead>";
+        bool body = false;
         for (const SheetRow& sheet : study_.sheets) {
+            OpenBody(body);
             html_ += "<tr><td>" + (sheet.resultsLine > 0 ? Number(sheet.resultsLine) : "") +
                      "</td><td>" + (sheet.answerLine > 0 ? Number(sheet.answerLine) : "") +
                      "</td><td class=\"text\">" + Escape(sheet.record) +
@@ -811,7 +827,8 @@ class Page {
                 Flush();
             }
         }
-        html_ += "</tbody></table>\n</section>\n";
+        CloseTable(body);
+        html_ += "</section>\n";
         Flush();
     }
 

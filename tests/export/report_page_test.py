@@ -114,8 +114,9 @@ class Table:
         head = element.first("thead")
         self.header = [c.text() for c in list(head.all("tr"))[-1].children
                        if isinstance(c, Element)]
-        self.rows = [[c.text() for c in tr.children if isinstance(c, Element)]
-                     for tr in element.first("tbody").all("tr")]
+        body = element.first("tbody")
+        self.rows = [] if body is None else [
+            [c.text() for c in tr.children if isinstance(c, Element)] for tr in body.all("tr")]
 
     def column(self, name, index=0):
         positions = [n for n, h in enumerate(self.header) if h == name]
