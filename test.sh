@@ -78,8 +78,10 @@ echo "== release tests"
 ctest --preset release -j "$jobs"
 
 echo "== Debian package (scripts/package-deb.sh, then tests/package/check-deb.sh)"
-deb=$(./scripts/package-deb.sh | tail -n 1)
-tests/package/check-deb.sh "$deb"
+# Two lines: the source package's .dsc, then the binary package.
+built=$(./scripts/package-deb.sh)
+mapfile -t packages <<<"$built"
+tests/package/check-deb.sh "${packages[@]}"
 
 skipped_windows() {
     echo "!!! SKIPPED the Windows suite: WOORDREEKS_SKIP_WINDOWS=1 is set." \

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package from the source package in debian/, with
-# dpkg-buildpackage, in a copy of the source tree (build-deb/), and puts the
-# binary package in dist/.
+# Builds the Debian source package and, from it, the binary package, with
+# dpkg-buildpackage, in a copy of the source tree (build-deb/), and puts
+# both in dist/: woordreeks_<version>.dsc with its woordreeks_<version>.tar.xz,
+# and woordreeks_<version>_<arch>.deb.
 #
 #   scripts/package-deb.sh             a local build: the version of
 #                                      debian/changelog with a suffix of the
-#                                      build's time, 1.0-1+dev20261217093000,
+#                                      build's time, 1.0+dev20261217093000,
 #                                      so that each build replaces the one
 #                                      installed before
 #   scripts/package-deb.sh --release   exactly the version of debian/changelog
@@ -17,15 +18,22 @@
 #                                      run them already, and they triple the
 #                                      build's time
 #
-# The build's output goes to stderr; stdout gets only the package's path.
+# The build's output goes to stderr; stdout gets only two lines, the path of
+# the .dsc and then that of the .deb.
 # WOORDREEKS_MAINTAINER="Name <address>" names the maintainer of the package
 # (default: the one in debian/control).
 #
+# The source format is 3.0 (native): the project ships its own debian/, and
+# the version's one home is debian/changelog, which the CMake build reads, so
+# no upstream tarball could leave debian/ out. The source tarball holds the
+# files git knows (committed or not, ignored ones left out): dpkg-source run
+# in a working tree would also pack its build folders.
+#
 # Why the suffix: apt and dpkg tell packages apart by their version only, so a
 # package rebuilt with the version of the installed one is "already the newest
-# version" and is not installed. A release raises the Debian revision in a new
-# changelog entry (1.0-2); a build between releases sorts after the release it
-# was built from, and after every earlier build.
+# version" and is not installed. A release raises the version in a new
+# changelog entry (1.0.1); a build between releases sorts after the release it
+# was built from, and after every earlier build, but before the next release.
 set -euo pipefail
 exec 3>&1 1>&2
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -54,11 +62,15 @@ source scripts/lib/packages.sh
 pkg_install debhelper dpkg-dev lintian appstream desktop-file-utils
 
 debian_version=$(scripts/project-version.sh --debian)
-upstream_version=$(scripts/project-version.sh)
 maintainer=${WOORDREEKS_MAINTAINER:-$(sed -n 's/^Maintainer: *//p' debian/control)}
 if ! [[ $maintainer =~ ^[^\<\>]+\ \<[^@\<\>\ ]+@[^@\<\>\ ]+\.[^@\<\>\ ]+\>$ ]]; then
     echo "package-deb: the maintainer must read 'Name <user@host.domain>': '$maintainer'" >&2
     exit 2
+fi
+
+version=$debian_version
+if ((!release)); then
+    version=$debian_version+dev$(date -u +%Y%m%d%H%M%S)
 fi
 
 # A copy of the tree as git knows it (changes not yet committed and new files
@@ -66,7 +78,9 @@ fi
 # results beside the source folder, and the copy keeps them out of the
 # repository.
 stage=$root/build-deb
-source_dir=$stage/woordreeks-$upstream_version
+# dpkg-source names the unpacked source <package>-<version> for a native
+# package; a folder named so is packed under that name.
+source_dir=$stage/woordreeks-$version
 rm -rf "$stage"
 mkdir -p "$source_dir"
 if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
@@ -83,9 +97,7 @@ fi
 
 awk -v maintainer="$maintainer" '/^Maintainer: / { $0 = "Maintainer: " maintainer } { print }' \
     "$root/debian/control" >"$source_dir/debian/control"
-version=$debian_version
 if ((!release)); then
-    version=$debian_version+dev$(date -u +%Y%m%d%H%M%S)
     {
         printf 'woordreeks (%s) UNRELEASED; urgency=medium\n\n' "$version"
         printf '  * Local build of %s from %s.\n\n' "$debian_version" "$commit"
@@ -114,16 +126,19 @@ if ! (cd "$source_dir" && dpkg-checkbuilddeps "${dpkg_profiles[@]}") 2>/dev/null
 fi
 
 started=$SECONDS
-(cd "$source_dir" && DEB_BUILD_OPTIONS=$build_options dpkg-buildpackage -us -uc -b "${dpkg_profiles[@]}" -j"$(nproc)")
+(cd "$source_dir" && DEB_BUILD_OPTIONS=$build_options dpkg-buildpackage -us -uc "${dpkg_profiles[@]}" -j"$(nproc)")
 echo "package-deb: built in $((SECONDS - started)) s"
 
 arch=$(dpkg-architecture -qDEB_HOST_ARCH)
-built=$stage/woordreeks_${version}_${arch}.deb
-[ -f "$built" ] || {
-    echo "package-deb: dpkg-buildpackage made no $built" >&2
-    exit 1
-}
+dsc=woordreeks_$version.dsc
+deb=woordreeks_${version}_${arch}.deb
+for built in "$dsc" "woordreeks_$version.tar.xz" "$deb"; do
+    [ -f "$stage/$built" ] || {
+        echo "package-deb: dpkg-buildpackage made no $stage/$built" >&2
+        exit 1
+    }
+done
 mkdir -p dist
-rm -f dist/woordreeks_*.deb
-cp "$built" dist/
-echo "$root/dist/${built##*/}" >&3
+rm -f dist/woordreeks_*.deb dist/woordreeks_*.dsc dist/woordreeks_*.tar.xz
+cp "$stage/$dsc" "$stage/woordreeks_$version.tar.xz" "$stage/$deb" dist/
+printf '%s\n' "$root/dist/$dsc" "$root/dist/$deb" >&3

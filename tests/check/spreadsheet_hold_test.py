@@ -16,6 +16,10 @@ While LibreOffice has the file open, the save must fail with "I/O error 32"
 and the check must say so; once it has closed the file, the save goes
 through. Every step waits for what it needs (the office to answer, a call to
 return), never for a time.
+
+Without LibreOffice or its bridge (a package build that has only the build
+dependencies) the test skips with exit status 77 and says why, but fails
+where CI is set: scripts/install-deps.sh installs both.
 """
 
 import os
@@ -25,8 +29,23 @@ import sys
 import tempfile
 import time
 
-import uno
-from com.sun.star.beans import PropertyValue
+SKIPPED = 77
+
+
+def missing(what):
+    message = ("spreadsheet_hold: %s is not installed (scripts/install-deps.sh installs it)"
+               % what)
+    if os.environ.get("CI") == "true":
+        sys.exit("FAILED " + message)
+    sys.stderr.write("\n!!!!!!!!!!\n!!! SKIPPED %s\n!!!!!!!!!!\n\n" % message)
+    sys.exit(SKIPPED)
+
+
+try:
+    import uno
+    from com.sun.star.beans import PropertyValue
+except ImportError:
+    missing("LibreOffice's Python bridge (python3-uno)")
 
 SAVE_SHEET_ONCE, CHECK = sys.argv[1], sys.argv[2]
 
@@ -94,7 +113,7 @@ def connect(pipe, office):
 def main():
     soffice = shutil.which("soffice")
     if soffice is None:
-        sys.exit("no soffice: scripts/install-deps.sh installs libreoffice-calc-nogui")
+        missing("LibreOffice Calc (libreoffice-calc-nogui)")
     work = tempfile.mkdtemp(prefix="woordreeks-lo.")
     folder = os.path.join(work, "lab")
     os.mkdir(folder)

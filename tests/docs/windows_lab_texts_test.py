@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Holds the lab's two texts in the Windows zip, LEESMIJ.txt (Dutch) and
-README.txt (English), and the README's Windows section to the same facts.
+README.txt (English), and the Windows sections of the lab's guide and the IT
+guide to the same facts.
 
     windows_lab_texts_test.py SOURCE_FOLDER
 
-Each fact lists, for each of the three texts, the words that say it there;
-a fact missing from one text fails, naming the fact and the text. Words are
-looked for with line breaks and runs of blanks taken as one blank, so that
-rewrapping a paragraph changes nothing.
+Each fact lists, for each of the two texts and for the guide's section that
+says it, the words that say it there; a fact missing from one text fails,
+naming the fact and the text. Words are looked for with line breaks and runs
+of blanks taken as one blank, so that rewrapping a paragraph changes nothing.
 """
 import re
 import sys
@@ -16,99 +17,118 @@ from pathlib import Path
 
 LEESMIJ = "packaging/windows/LEESMIJ.txt"
 README_TXT = "packaging/windows/README.txt"
-README_MD = "README.md"
-SECTION = "### On Windows"
+# The guides' sections that speak of Windows: (file, heading).
+LAB = ("docs/lab-guide.md", "## On a Windows PC")
+IT = ("docs/it-guide.md", "## Windows: the installer package and the zip")
 
-# fact: (LEESMIJ.txt words, README.txt words, README.md section words)
+# fact: (LEESMIJ.txt words, README.txt words, the guide's section, its words)
 FACTS = {
     "unpack before starting": (
         ["Pak de zip uit", "niet vanuit de zip"],
         ["Unzip", "not from inside the zip"],
+        IT,
         ["Unzip", "not from inside the zip"],
     ),
     "keep the files together, with the platforms and styles folders": (
         ["bij elkaar", '"platforms"', '"styles"'],
         ["together", '"platforms"', '"styles"'],
+        LAB,
         ["together", "`platforms`", "`styles`"],
     ),
     "the MSI makes a lab folder": (
         ["(MSI)", "labmap"],
         ["(MSI)", "lab folder"],
+        IT,
         ["(MSI)", "lab folder"],
     ),
     "where the MSI puts the lab folder, and its two Start-menu entries": (
         ["C:\\Users\\Public\\Documents\\Woordreeks", "Openbare documenten", '"Woordreeks-map controleren"'],
         ["C:\\Users\\Public\\Documents\\Woordreeks", "Public Documents", '"Woordreeks-map controleren"'],
+        LAB,
         ["`C:\\Users\\Public\\Documents\\Woordreeks`", "Public Documents", '"Woordreeks-map controleren"'],
     ),
     "the three files": (
         ["corword.txt", "vketres.txt", "ketres.txt"],
         ["corword.txt", "vketres.txt", "ketres.txt"],
+        LAB,
         ["`corword.txt`", "`vketres.txt`", "`ketres.txt`"],
     ),
     "an empty antwoord.txt keeps the typed words; not one made by a rename": (
         ["antwoord.txt", "type nul > antwoord.txt", "antwoord.txt.txt"],
         ["antwoord.txt", "type nul > antwoord.txt", "antwoord.txt.txt"],
+        LAB,
         ["`antwoord.txt`", "`type nul > antwoord.txt`", "`antwoord.txt.txt`"],
     ),
     "they go in the folder the program is started in": (
         ["in de map waarin het gestart wordt"],
         ["in the folder it is started in"],
+        LAB,
         ["in the folder it is started in"],
     ),
     "beside Woordreeks.exe, or a shortcut's Start in": (
         ["naast Woordreeks.exe", '"Beginnen in"'],
         ["beside Woordreeks.exe", '"Start in"'],
+        LAB,
         ["beside `Woordreeks.exe`", '"Start in"'],
     ),
     "Notepad saves UTF-8 unless ANSI is chosen in Save As": (
         ["Kladblok", "UTF-8", '"Opslaan als"', '"ANSI"'],
         ["Notepad", "UTF-8", '"Save As"', '"ANSI"'],
+        LAB,
         ["Notepad", "UTF-8", "Save As", '"ANSI"'],
     ),
     "a fresh vketres.txt for each participant": (
         ["nieuwe vketres.txt"],
         ["new vketres.txt"],
+        LAB,
         ["fresh `vketres.txt`"],
     ),
     "check with woordreeks-check.exe before each participant": (
         ["Voor elke deelnemer", "woordreeks-check.exe"],
         ["Before each participant", "woordreeks-check.exe"],
+        LAB,
         ["Before each participant", "`woordreeks-check.exe`"],
     ),
     "double-click it, or drag the lab folder onto it": (
         ["dubbelklik erop", "sleep de labmap"],
         ["double-click it", "drag the lab folder"],
+        LAB,
         ["double-click it", "drag the lab folder"],
     ),
     "its first line names the folder it looked at": (
         ["eerste regel", "noemt de map"],
         ["first line", "names the folder"],
+        LAB,
         ["first line names the folder"],
     ),
     "Ready or NOT READY": (
         ['"Ready"', '"NOT READY"'],
         ['"Ready"', '"NOT READY"'],
+        LAB,
         ['"Ready"', '"NOT READY"'],
     ),
     "it asks for Enter before its window closes": (
         ['"Press Enter to close this window."'],
         ['"Press Enter to close this window."'],
+        LAB,
         ['"Press Enter to close this window."'],
     ),
     '"I/O error 32.": close the file in Excel, press OPSLAAN again': (
         ['"I/O error 32."', "Excel", "opnieuw op OPSLAAN"],
         ['"I/O error 32."', "Excel", "press OPSLAAN again"],
+        LAB,
         ['"I/O error 32."', "Excel", 'press "OPSLAAN" again'],
     ),
     '"File not found.": a file is missing in the folder it was started in': (
         ['"File not found."', "ontbreekt in de map waarin het programma gestart is"],
         ['"File not found."', "missing in the folder the program was started in"],
+        LAB,
         ['"File not found."', "missing in the folder the program was started in"],
     ),
     '"File access denied.": clear Read-only': (
         ['"File access denied."', '"Alleen-lezen"'],
         ['"File access denied."', '"Read-only"'],
+        LAB,
         ['"File access denied."', '"Read-only"'],
     ),
 }
@@ -127,12 +147,19 @@ def flat(text):
     return re.sub(r"\s+", " ", text)
 
 
-def windows_section(readme):
-    start = readme.find("\n" + SECTION + "\n")
-    if start < 0:
+def section_text(root, where):
+    """The section under the heading, up to the next heading of its level or
+    above; None when the file has no such heading."""
+    name, heading = where
+    level = len(heading) - len(heading.lstrip("#"))
+    lines = (root / name).read_text(encoding="utf-8").splitlines()
+    if heading not in lines:
         return None
-    end = readme.find("\n#", start + len(SECTION) + 2)
-    return readme[start : end if end >= 0 else len(readme)]
+    start = lines.index(heading) + 1
+    end = start
+    while end < len(lines) and not re.match(r"#{1,%d} " % level, lines[end]):
+        end += 1
+    return "\n".join(lines[start:end])
 
 
 def main():
@@ -147,13 +174,19 @@ def main():
         if bad:
             failures.append(f"{name}: holds bytes other than ASCII text: {bad[:5]}")
         texts[name] = flat(raw.decode("ascii", errors="replace"))
-    section = windows_section((root / README_MD).read_text(encoding="utf-8"))
-    if section is None:
-        failures.append(f"{README_MD}: no section '{SECTION}'")
-        section = ""
-    texts[README_MD + " " + SECTION] = flat(section)
-    for fact, words_per_text in FACTS.items():
-        for (name, text), words in zip(texts.items(), words_per_text):
+    sections = {}
+    for where in (LAB, IT):
+        section = section_text(root, where)
+        if section is None:
+            failures.append(f"{where[0]}: no section '{where[1]}'")
+            section = ""
+        sections[where] = flat(section)
+    for fact, (leesmij, readme, where, guide) in FACTS.items():
+        for name, text, words in (
+            (LEESMIJ, texts[LEESMIJ], leesmij),
+            (README_TXT, texts[README_TXT], readme),
+            (f"{where[0]} '{where[1]}'", sections[where], guide),
+        ):
             missing = [w for w in words if w not in text]
             if missing:
                 failures.append(f"{name}: does not say that {fact} (missing {missing})")
@@ -164,7 +197,7 @@ def main():
         print(failure, file=sys.stderr)
     if failures:
         return 1
-    print(f"the Windows lab texts and the README's Windows section say the same {len(FACTS)} facts")
+    print(f"the Windows lab texts and the guides' Windows sections say the same {len(FACTS)} facts")
     return 0
 
 

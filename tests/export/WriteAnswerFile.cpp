@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Writes the antwoord.txt of the README's examples and recipes into FOLDER,
-// by the save's own line writer: four sheets saved against a key whose second
-// word holds a typo (FEITS for FIETS), as antwoord.txt; and the same sheets
-// as the program would have saved them against the corrected key, as
+// Writes the antwoord.txt of the researcher guide's examples and recipes into
+// FOLDER, by the save's own line writer: four sheets saved against a key whose
+// second word holds a typo (FEITS for FIETS), as antwoord.txt; and the same
+// sheets as the program would have saved them against the corrected key, as
 // antwoord-corrected.txt, for the test of the re-scoring recipe; and
 // damaged.txt, whose second and third lines are damaged.
 #include "core/AnswerFile.h"

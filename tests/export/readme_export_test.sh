@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Runs a part of the README's guide to woordreeks-export, copied out of the
-# README as it stands, on an antwoord.txt written by the save's own line
+# Runs a part of the researcher's guide to woordreeks-export, copied out of
+# the guide as it stands, on an antwoord.txt written by the save's own line
 # writer, and compares what comes out with what must:
 #
-#   readme_export_test.sh WHAT WRITE_ANSWER_FILE WOORDREEKS_EXPORT README.md
+#   readme_export_test.sh WHAT WRITE_ANSWER_FILE WOORDREEKS_EXPORT docs/researcher-guide.md
 #
 # WHAT is "examples" (every "<!-- example: export-... -->" block: its "$"
 # line is run, and the lines after it must be its output) or the name in a
@@ -17,11 +17,11 @@
 # A missing tool skips the test (exit status 77) with a loud message, but
 # fails it where CI is set: scripts/install-deps.sh installs every tool.
 set -euo pipefail
-usage="usage: readme_export_test.sh WHAT WRITE_ANSWER_FILE WOORDREEKS_EXPORT README.md"
+usage="usage: readme_export_test.sh WHAT WRITE_ANSWER_FILE WOORDREEKS_EXPORT GUIDE.md"
 what=${1:?$usage}
 writer=${2:?$usage}
 tool=${3:?$usage}
-readme=${4:?$usage}
+guide=${4:?$usage}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/woordreeks-export-recipe.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -43,20 +43,20 @@ block_after() {
         $0 == marker { found = 1; next }
         found && !inside && /^```/ { inside = 1; next }
         inside && /^```/ { exit }
-        inside { print }' "$readme"
+        inside { print }' "$guide"
 }
 
 "$writer" "$work"
-# The tool as the README calls it.
+# The tool as the guide calls it.
 mkdir "$work/bin"
 ln -s "$(cd "$(dirname "$tool")" && pwd)/$(basename "$tool")" "$work/bin/woordreeks-export"
 export PATH="$work/bin:$PATH"
 (cd "$work" && woordreeks-export -o long.csv antwoord.txt)
 
 if [ "$what" = examples ]; then
-    mapfile -t markers < <(grep -x '<!-- example: export-[a-z-]* -->' "$readme")
+    mapfile -t markers < <(grep -x '<!-- example: export-[a-z-]* -->' "$guide")
     if ((${#markers[@]} < 2)); then
-        echo "fewer than two export examples in $readme" >&2
+        echo "fewer than two export examples in $guide" >&2
         exit 1
     fi
     failed=0
@@ -71,12 +71,12 @@ if [ "$what" = examples ]; then
         tail -n +2 "$work/example" >"$work/expected"
         (cd "$work" && bash -c "${command#\$ }") | tr -d '\r' >"$work/got"
         if ! diff -u "$work/expected" "$work/got"; then
-            echo "$marker: the README shows other output than the tool gives (above)" >&2
+            echo "$marker: the guide shows other output than the tool gives (above)" >&2
             failed=1
         fi
     done
     ((failed == 0)) || exit 1
-    echo "the README's ${#markers[@]} export examples are what the tool prints"
+    echo "the guide's ${#markers[@]} export examples are what the tool prints"
     exit 0
 fi
 
@@ -104,7 +104,7 @@ esac
 
 block_after "<!-- recipe: export-$what -->" >"$work/recipe"
 if [ ! -s "$work/recipe" ]; then
-    echo "no code block after <!-- recipe: export-$what --> in $readme" >&2
+    echo "no code block after <!-- recipe: export-$what --> in $guide" >&2
     exit 1
 fi
 (cd "$work" && "${run[@]}") | tr -d '\r' >"$work/got"
@@ -152,7 +152,7 @@ PYTHON
 esac
 
 if ! diff -u "$work/expected" "$work/got"; then
-    echo "the README's $what recipe gives other results than it must (above)" >&2
+    echo "the guide's $what recipe gives other results than it must (above)" >&2
     exit 1
 fi
-echo "the README's $what recipe reads the export right"
+echo "the guide's $what recipe reads the export right"

@@ -3,8 +3,9 @@
 # Checks a built Debian package of the program, as root on a machine where it
 # may be installed and removed (./test.sh runs it):
 #
-#   - lintian -EvIL +pedantic finds nothing that debian/ does not override
-#     with a reason, and every override line has a comment above it;
+#   - lintian -EvIL +pedantic finds nothing in the binary package or in the
+#     source package that debian/ does not override with a reason, and every
+#     override line has a comment above it;
 #   - the files it holds, its dependencies, its menu entry and its AppStream
 #     metainfo;
 #   - apt-get install ./PACKAGE installs it, and replaces an installed package
@@ -14,13 +15,31 @@
 #   - apt-get remove, and apt-get purge of the package installed again, leave
 #     no file behind.
 #
-#   tests/package/check-deb.sh dist/woordreeks_<version>_amd64.deb
+#   tests/package/check-deb.sh dist/woordreeks_<version>_amd64.deb dist/woordreeks_<version>.dsc
+#
+# (the two paths that scripts/package-deb.sh prints, in either order).
 #
 # An installed woordreeks is purged first: the check needs the system without
 # it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-deb=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+usage="usage: check-deb.sh PACKAGE.deb SOURCE.dsc"
+deb=''
+dsc=''
+for argument in "$@"; do
+    case $argument in
+    *.deb) deb=$(cd "$(dirname "$argument")" && pwd)/$(basename "$argument") ;;
+    *.dsc) dsc=$(cd "$(dirname "$argument")" && pwd)/$(basename "$argument") ;;
+    *)
+        echo "$usage" >&2
+        exit 2
+        ;;
+    esac
+done
+if [ $# -ne 2 ] || [ -z "$deb" ] || [ -z "$dsc" ]; then
+    echo "$usage" >&2
+    exit 2
+fi
 # shellcheck source=scripts/lib/xsession.sh
 source "$root/scripts/lib/xsession.sh"
 # shellcheck source=scripts/lib/sheet-driver.sh
@@ -58,10 +77,12 @@ release_version=$("$root/scripts/project-version.sh" --debian)
 echo "== lintian"
 # --fail-on: whatever it still reports, down to the pedantic notes, is a
 # fault; what debian/ accepts is overridden there, with its reason.
-if ! lintian -EvIL +pedantic --fail-on error,warning,info,pedantic "$deb"; then
-    fail "lintian reports what no override in debian/ explains (above)"
-fi
-for overrides in "$root"/debian/*lintian-overrides; do
+for package in "$deb" "$dsc"; do
+    if ! lintian -EvIL +pedantic --fail-on error,warning,info,pedantic "$package"; then
+        fail "lintian reports on ${package##*/} what no override in debian/ explains (above)"
+    fi
+done
+for overrides in "$root"/debian/*lintian-overrides "$root"/debian/source/lintian-overrides; do
     [ -f "$overrides" ] || continue
     awk -v file="${overrides#"$root"/}" '
         /^[[:space:]]*$/ { comment = 0; next }

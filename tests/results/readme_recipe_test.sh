@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Runs one recipe of the README's guide for the researcher, copied out of the
-# README as it stands, on a results table that the program's own save wrote,
-# and compares what it read with the records and scores that went in.
+# Runs one recipe of the guide for the researcher, copied out of the guide
+# as it stands, on a results table that the program's own save wrote, and
+# compares what it read with the records and scores that went in.
 #
-#   readme_recipe_test.sh RECIPE WRITE_RESULTS_TABLE README.md
+#   readme_recipe_test.sh RECIPE WRITE_RESULTS_TABLE docs/researcher-guide.md
 #
-# RECIPE is the name in the README's "<!-- recipe: NAME -->" marker:
+# RECIPE is the name in the guide's "<!-- recipe: NAME -->" marker:
 # python-csv, pandas, r-readlines, r-read-csv or libreoffice. After a
 # recipe has run, a few lines of this script's own (the reader) print what
 # it read, one line per table row: "[record] " and the six scores.
@@ -17,10 +17,10 @@
 # A missing tool skips the test (exit status 77) with a loud message, but
 # fails it where CI is set: scripts/install-deps.sh installs every tool.
 set -euo pipefail
-usage="usage: readme_recipe_test.sh RECIPE WRITE_RESULTS_TABLE README.md"
+usage="usage: readme_recipe_test.sh RECIPE WRITE_RESULTS_TABLE GUIDE.md"
 recipe=${1:?$usage}
 writer=${2:?$usage}
-readme=${3:?$usage}
+guide=${3:?$usage}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/woordreeks-recipe.XXXXXX")
 profile=
@@ -66,7 +66,7 @@ extract() {
         $0 == marker { found = 1; next }
         found && !inside && /^```/ { inside = 1; next }
         inside && /^```/ { exit }
-        inside { print }' "$readme"
+        inside { print }' "$guide"
 }
 
 # How each recipe is run, and the lines that print what it read.
@@ -147,7 +147,7 @@ esac
 
 extract >"$work/recipe"
 if [ ! -s "$work/recipe" ]; then
-    echo "no code block after <!-- recipe: $recipe --> in $readme" >&2
+    echo "no code block after <!-- recipe: $recipe --> in $guide" >&2
     exit 1
 fi
 printf '%s' "$reader" >>"$work/recipe"
@@ -228,17 +228,17 @@ mkdir "$work/table"
 "$writer" "$work/table" "$work/expected.txt"
 if ! run_recipe "$work/table" >"$work/output.txt" 2>&1; then
     cat "$work/output.txt" >&2
-    echo "the README's $recipe recipe failed on the program's table" >&2
+    echo "the guide's $recipe recipe failed on the program's table" >&2
     exit 1
 fi
 if ! diff -u "$work/expected.txt" "$work/table/got.txt"; then
-    echo "the README's $recipe recipe read the program's table wrongly; what it printed:" >&2
+    echo "the guide's $recipe recipe read the program's table wrongly; what it printed:" >&2
     cat "$work/output.txt" >&2
     echo "the table was:" >&2
     cat -A "$work/table/ketres.txt" >&2
     exit 1
 fi
-echo "the README's $recipe recipe reads the program's table:"
+echo "the guide's $recipe recipe reads the program's table:"
 cat "$work/output.txt"
 
 if [ "$recipe" != libreoffice ]; then
@@ -248,7 +248,7 @@ if [ "$recipe" != libreoffice ]; then
     # follow it create got.txt first.
     if run_recipe "$work/undefined" >"$work/undefined.txt" 2>&1 || [ -e "$work/undefined/got.txt" ]; then
         cat "$work/undefined.txt" >&2
-        echo "the README's $recipe recipe went on past a byte that Windows-1252 does not define" >&2
+        echo "the guide's $recipe recipe went on past a byte that Windows-1252 does not define" >&2
         exit 1
     fi
     echo "and stops on a byte that Windows-1252 does not define:"
