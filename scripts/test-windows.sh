@@ -59,6 +59,9 @@ if (($# == 0)); then
         exit 1
     }
     e2e_cases=(saves missing-results-table)
+    # The study's page is compared with the Linux build's, made by these.
+    cmake --preset dev >/dev/null
+    cmake --build --preset dev --target woordreeks-export write_study_folders
 fi
 programs=()
 for p in "$@"; do programs+=("$(cd "$(dirname "$p")" && pwd)/$(basename "$p")"); done
@@ -121,6 +124,10 @@ if ((${#e2e_cases[@]})); then
         ((rc == 0)) || failed+=("e2e-$case_name")
     done
     bash tests/package/check-msi.sh "${zip_file%-windows-x64.zip}-x64.msi" || failed+=(msi)
+    echo "== the study's page from the Windows build, byte for byte the Linux one's"
+    bash tests/export/report_same_bytes.sh build/tests/export/write_study_folders \
+        build/app/woordreeks-export build-windows-tests/app/woordreeks-export.exe ||
+        failed+=(report-same-bytes)
 fi
 
 if ((${#failed[@]})); then

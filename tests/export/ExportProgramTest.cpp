@@ -123,7 +123,7 @@ TEST(ExportProgramTest, UsageAndFilesThatCannotBeRead) {
         {"a wrong option",
          {"--tolerance", "2", "antwoord.txt"},
          2,
-         {"woordreeks-export: --tolerance is for the tolerant scores of --per-sheet", usage},
+         {"woordreeks-export: --tolerance is for the tolerant scores of --per-sheet or --report", usage},
          ""},
         {"a missing file",
          {"weg.txt"},

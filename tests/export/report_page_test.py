@@ -369,6 +369,32 @@ class Fixtures(unittest.TestCase):
         self.assertEqual(page.table("sheet-table").rows, [])
 
 
+    def test_missing_results_table_writes_no_page(self):
+        folder = self.folder("no-table")
+        os.makedirs(folder)
+        run = subprocess.run([EXPORT, "--report", folder], capture_output=True, text=True,
+                             check=False)
+        self.assertEqual(run.returncode, 2)
+        self.assertIn(f"cannot read {folder}/ketres.txt: File not found", run.stderr)
+        self.assertEqual(os.listdir(folder), [])
+
+    @unittest.skipIf(sys.platform == "win32", "xdg-open is the Linux desktop's")
+    def test_open_hands_the_page_to_the_desktop(self):
+        opener = os.path.join(self.work.name, "bin")
+        os.makedirs(opener, exist_ok=True)
+        asked = os.path.join(self.work.name, "asked")
+        with open(os.path.join(opener, "xdg-open"), "w", encoding="utf-8") as f:
+            f.write(f'#!/bin/sh\nprintf "%s" "$1" > {asked}\n')
+        os.chmod(os.path.join(opener, "xdg-open"), 0o755)
+        folder = self.folder("healthy")
+        env = dict(os.environ, PATH=opener + os.pathsep + os.environ["PATH"])
+        run = subprocess.run([EXPORT, "--report", "--open", folder], capture_output=True,
+                             text=True, env=env, check=False)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        with open(asked, encoding="utf-8") as f:
+            self.assertEqual(f.read(), os.path.join(folder, "woordreeks-rapport.html"))
+
+
 if __name__ == "__main__":
     WRITER, EXPORT = sys.argv[1], sys.argv[2]
     unittest.main(argv=sys.argv[:1], verbosity=2)
