@@ -9,6 +9,7 @@
 #include "export/ReportPage.h"
 #include "export/ResultsTable.h"
 #include "export/StudyData.h"
+#include "platform/Console.h"
 #include "platform/Inspection.h"
 #include "platform/IoError.h"
 
@@ -175,7 +176,7 @@ int RunReport(const ReportCommand& command, const std::function<void(std::string
         message("the page could not be written whole to " + output);
         return CouldNotRun;
     }
-    message("wrote " + output);
+    message("wrote " + AbsolutePath(output));
     if (command.open) {
         const std::string failed = OpenInBrowser(output);
         if (!failed.empty()) {
