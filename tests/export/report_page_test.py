@@ -5,13 +5,18 @@ reads it, against numbers worked out by hand for each fixture folder and,
 for the serial-position curves, counted from the long table of the same
 antwoord.txt.
 
-    report_page_test.py WRITE_STUDY_FOLDERS WOORDREEKS_EXPORT
+    report_page_test.py WRITE_STUDY_FOLDERS WOORDREEKS_EXPORT RESEARCHER_GUIDE
+
+The researcher's guide's worked example of the formulas
+("<!-- example: report-worked -->") is held to the same folder and page.
 """
 
 import csv
 import io
 import math
 import os
+import re
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -19,7 +24,7 @@ import unittest
 from fractions import Fraction
 from html.parser import HTMLParser
 
-WRITER = EXPORT = None
+WRITER = EXPORT = GUIDE = None
 
 SET_SIZE = [3, 2, 5, 3, 5, 3, 6, 4, 6, 2, 4, 5, 2, 6, 4]
 BLOCK = [1, 1, 1, 2, 2, 3, 1, 1, 2, 2, 2, 3, 3, 3, 3]
@@ -395,6 +400,49 @@ class Fixtures(unittest.TestCase):
             self.assertEqual(f.read(), os.path.join(folder, "woordreeks-rapport.html"))
 
 
+    def test_the_guides_worked_example(self):
+        with open(GUIDE, encoding="utf-8") as f:
+            guide = f.read()
+        marker = guide.index("<!-- example: report-worked -->")
+        block = guide[marker:].split("```text\n", 1)[1].split("```", 1)[0]
+        lines = block.splitlines()
+        folder = self.folder("healthy")
+        page = make_report(folder)
+
+        # The sheets' AnyPositionScore as ketres.txt holds them.
+        with open(os.path.join(folder, "ketres.txt"), encoding="cp1252") as f:
+            saved = [int(line.split(",")[-7]) for line in f.read().splitlines()]
+        listed = [int(v) for v in lines[0].split(":")[1].split(",")]
+        self.assertEqual(listed, saved)
+        total, count, mean = re.fullmatch(r"mean = (\d+) / (\d+) = ([\d.]+)", lines[1]).groups()
+        self.assertEqual((int(total), int(count)), (sum(saved), len(saved)))
+        self.assertEqual(mean, rounded(Fraction(sum(saved), len(saved)), 2))
+        variance, sd = re.search(r"sqrt\(([\d.]+)\) = ([\d.]+)$", lines[2]).groups()
+        self.assertEqual(variance, f"{statistics.variance(saved):.2f}")
+        self.assertEqual(sd, f"{statistics.stdev(saved):.2f}")
+        row = page.table("score-summary").rows[0]
+        self.assertEqual((row[0], row[2], row[3]), ("AnyPositionScore", mean, sd))
+
+        size, position, right, trials, share = map(str, re.fullmatch(
+            r"set size (\d), position (\d), all blocks: right in (\d+) of (\d+) series, "
+            r"p = ([\d.]+)", lines[3]).groups())
+        size, position, right, trials = int(size), int(position), int(right), int(trials)
+        curves = serial_from_long_table(long_table(folder))
+        self.assertEqual(tuple(curves[0][size][position]), (right, trials))
+        self.assertEqual(share, rounded(Fraction(right, trials), 3))
+        z, p = 1.959963984540054, right / trials
+        centre = (p + z * z / (2 * trials)) / (1 + z * z / trials)
+        half = z / (1 + z * z / trials) * math.sqrt(p * (1 - p) / trials
+                                                    + z * z / (4 * trials * trials))
+        self.assertEqual(re.search(r"= ([\d.]+), h = ([\d.]+)$", lines[4]).groups(),
+                         (f"{centre:.3f}", f"{half:.3f}"))
+        low, high = re.fullmatch(r"interval = ([\d.]+) to ([\d.]+)", lines[5]).groups()
+        self.assertEqual(f"{low}\u2013{high}", wilson(right, trials))
+        proportions, intervals = [Table(t) for t in page.by_id("serial-all").parent.all("table")]
+        self.assertEqual(proportions.rows[position - 1][size - 1], share)
+        self.assertEqual(intervals.rows[position - 1][size - 1], f"{low}\u2013{high}")
+
+
 if __name__ == "__main__":
-    WRITER, EXPORT = sys.argv[1], sys.argv[2]
+    WRITER, EXPORT, GUIDE = sys.argv[1], sys.argv[2], sys.argv[3]
     unittest.main(argv=sys.argv[:1], verbosity=2)
