@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing (Debian 12), builds, and starts the program.
+# Installs what is missing (Debian 12), builds the program and its two tools
+# (build/app/woordreeks, woordreeks-check and woordreeks-export), and starts
+# the program.
 #
 #   ./run.sh            start in a fresh build/demo/, seeded from examples/
 #   ./run.sh DIR        start in DIR, which holds (or lacks) the work files
@@ -30,7 +32,7 @@ fi
 build_dir=${WOORDREEKS_BUILD_DIR:-build}
 # The program only: no tests, so no test framework is needed.
 cmake --preset run -B "$build_dir"
-cmake --build "$build_dir" -j "$(nproc)" --target woordreeks woordreeks-check
+cmake --build "$build_dir" -j "$(nproc)" --target woordreeks woordreeks-check woordreeks-export
 program="$root/$build_dir/app/woordreeks"
 
 if [ $# -ge 1 ]; then

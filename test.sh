@@ -53,6 +53,11 @@ echo "== format check"
 git ls-files -- '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 echo "== shellcheck"
 scripts/shellcheck.sh
+echo "== REUSE (reuse lint)"
+reuse lint
+# The licence text at the top, where readers and forges look for it, and
+# the one that REUSE reads.
+cmp LICENSE LICENSES/GPL-3.0-or-later.txt
 
 echo "== tests of the scripts"
 tests/scripts/build_qt_windows_test.sh

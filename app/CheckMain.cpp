@@ -10,6 +10,8 @@
 
 #include "check/FolderCheck.h"
 #include "check/ReportText.h"
+#include "cli/OptionReader.h"
+#include "cli/Replies.h"
 #include "platform/Console.h"
 #include "platform/Inspection.h"
 
@@ -25,24 +27,39 @@ using woordreeks::WriteLine;
 
 constexpr const char* ClosingLine = "Press Enter to close this window.";
 
-constexpr const char* UsageLines[] = {
+constexpr const char* Usage[] = {
     "usage: woordreeks-check [FOLDER]",
+};
+
+constexpr const char* Description[] = {
     "Checks corword.txt, vketres.txt and ketres.txt in FOLDER (default: the",
     "current folder; a file stands for the folder that holds it) before a",
     "participant starts, and antwoord.txt where it is there. Changes nothing.",
-    "Exit status: 0 ready, 1 not ready, 2 could not look.",
+    "A folder whose name begins with a dash goes after --.",
+    "  -h, --help   show this text",
+    "  --version    show the version",
+    "Exit status: 0 ready, 1 not ready, 2 could not look or a wrong command line.",
 };
 
+constexpr woordreeks::cli::ProgramText Text{"woordreeks-check", Usage, Description};
+
 int Check(const std::vector<std::string>& args) {
-    if (args.size() > 1 || (args.size() == 1 && (args[0] == "--help" || args[0] == "-h"))) {
-        const Stream stream = args.size() > 1 ? Stream::Err : Stream::Out;
-        for (const char* line : UsageLines) {
-            WriteLine(stream, line);
-        }
-        return args.size() > 1 ? 2 : 0;
+    // The check takes no options of its own.
+    const woordreeks::cli::CommandLine read = woordreeks::cli::ReadCommandLine({}, args);
+    std::optional<woordreeks::cli::Reply> reply = woordreeks::cli::StandardReply(Text, read);
+    if (!reply && read.operands.size() > 1) {
+        reply = woordreeks::cli::MisuseReply(
+            Text, "one folder at a time: " + read.operands[0] + " and " + read.operands[1]);
     }
+    if (reply) {
+        for (const std::string& line : reply->lines) {
+            WriteLine(reply->toStandardError ? Stream::Err : Stream::Out, line);
+        }
+        return reply->status;
+    }
+    const std::vector<std::string>& folders = read.operands;
     woordreeks::FolderReport report;
-    if (args.empty()) {
+    if (folders.empty()) {
         // The working folder is inspected by relative paths, as the
         // program opens its files; its absolute name is only said.
         const woordreeks::StartFolder start = woordreeks::CurrentStartFolder();
@@ -54,18 +71,18 @@ int Check(const std::vector<std::string>& args) {
         } else {
             report = woordreeks::CheckFolder(".");
         }
-    } else if (woordreeks::ProbeFolder(args[0]) == woordreeks::FolderState::NotAFolder) {
+    } else if (woordreeks::ProbeFolder(folders[0]) == woordreeks::FolderState::NotAFolder) {
         // A file dragged onto the tool in Explorer, most likely one of the
         // three: its folder is the one meant.
-        const std::string folder = woordreeks::ContainingFolder(args[0]);
-        const std::string file = woordreeks::AbsolutePath(args[0]);
+        const std::string folder = woordreeks::ContainingFolder(folders[0]);
+        const std::string file = woordreeks::AbsolutePath(folders[0]);
         const std::size_t name = file.find_first_not_of("\\/", folder.size());
         WriteLine(Stream::Out,
                   woordreeks::FolderLine(folder, file.substr(std::min(name, file.size()))));
         report = woordreeks::CheckFolder(folder);
     } else {
-        WriteLine(Stream::Out, woordreeks::FolderLine(woordreeks::AbsolutePath(args[0])));
-        report = woordreeks::CheckFolder(args[0]);
+        WriteLine(Stream::Out, woordreeks::FolderLine(woordreeks::AbsolutePath(folders[0])));
+        report = woordreeks::CheckFolder(folders[0]);
     }
     for (const auto* list : {&report.findings, &report.notes}) {
         for (const woordreeks::Finding& finding : *list) {

@@ -11,6 +11,7 @@ namespace woordreeks {
 enum class Notice {
     Usage,               // --help
     Version,             // --version; detail: the version
+    Misuse,              // detail: the reader's line ("unrecognized option '-x'")
     UnexpectedArgument,  // detail: the first argument not taken
     NoDisplay,           // neither DISPLAY nor WAYLAND_DISPLAY is set
     DisplayFailed,       // detail: the toolkit's reason

@@ -2,6 +2,8 @@
 #include "app/StartUp.h"
 
 #include "app/Notice.h"
+#include "cli/OptionReader.h"
+#include "cli/Replies.h"
 #include "ui/Application.h"
 
 #include <QByteArray>
@@ -9,30 +11,19 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
-
-#ifndef WOORDREEKS_VERSION
-#error "WOORDREEKS_VERSION must be defined by the build"
-#endif
 
 namespace woordreeks {
 namespace {
 
 // The toolkit's options that take a value and only say where the window
 // shows; Qt accepts each with one dash or two.
-bool IsPlatformOption(const std::string& argument) {
-    return argument == "-platform" || argument == "--platform";
-}
-bool IsDisplayOption(const std::string& argument) {
-    return argument == "-display" || argument == "--display";
-}
-
-bool IsRequest(const std::string& argument) {
-    return argument == "--help" || argument == "-h" || argument == "--version";
-}
+constexpr cli::Option ToolkitOptions[] = {
+    {"-platform", "--platform", true},
+    {"-display", "--display", true},
+};
 
 bool IsSet(const char* variable) {
     return !qEnvironmentVariableIsEmpty(variable);
@@ -109,32 +100,31 @@ void HoldOrFail(QtMsgType type, const QMessageLogContext& context, const QString
 }  // namespace
 
 StartArguments ReadStartArguments(const std::vector<std::string>& arguments) {
-    StartArguments read;
-    std::vector<std::string> rest;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if ((IsPlatformOption(argument) || IsDisplayOption(argument)) && i + 1 < arguments.size()) {
-            read.platformChosen = read.platformChosen || IsPlatformOption(argument);
-            read.displayNamed = read.displayNamed || IsDisplayOption(argument);
-            ++i;
-        } else {
-            rest.push_back(argument);
-        }
+    const cli::CommandLine read = cli::ReadCommandLine(ToolkitOptions, arguments);
+    StartArguments start;
+    switch (read.request) {
+        case cli::Request::Help:
+            start.request = StartRequest::Help;
+            return start;
+        case cli::Request::Version:
+            start.request = StartRequest::Version;
+            return start;
+        case cli::Request::Misuse:
+            start.request = StartRequest::Misuse;
+            start.problem = read.problem;
+            return start;
+        case cli::Request::Run:
+            break;
     }
-    if (rest.empty()) {
-        read.request = StartRequest::Run;
-    } else if (rest.size() == 1 && (rest[0] == "--help" || rest[0] == "-h")) {
-        read.request = StartRequest::Help;
-    } else if (rest.size() == 1 && rest[0] == "--version") {
-        read.request = StartRequest::Version;
-    } else {
-        // Named: the first argument that is not a request of its own, or
-        // the second request of two.
-        read.request = StartRequest::Unexpected;
-        const auto stray = std::find_if_not(rest.begin(), rest.end(), IsRequest);
-        read.unexpected = stray != rest.end() ? *stray : rest[1];
+    for (const cli::GivenOption& option : read.options) {
+        start.platformChosen = start.platformChosen || option.name == "-platform";
+        start.displayNamed = start.displayNamed || option.name == "-display";
     }
-    return read;
+    if (!read.operands.empty()) {
+        start.request = StartRequest::Unexpected;
+        start.unexpected = read.operands.front();
+    }
+    return start;
 }
 
 int AnswerStartRequest(const StartArguments& arguments, const std::string& title) {
@@ -143,11 +133,14 @@ int AnswerStartRequest(const StartArguments& arguments, const std::string& title
             ShowNotice(Notice::Usage, title, {});
             return 0;
         case StartRequest::Version:
-            ShowNotice(Notice::Version, title, {WOORDREEKS_VERSION});
+            ShowNotice(Notice::Version, title, {std::string(cli::ProjectVersion())});
             return 0;
+        case StartRequest::Misuse:
+            ShowNotice(Notice::Misuse, title, {arguments.problem});
+            return cli::MisuseStatus;
         case StartRequest::Unexpected:
             ShowNotice(Notice::UnexpectedArgument, title, {arguments.unexpected});
-            return 2;
+            return cli::MisuseStatus;
         case StartRequest::Run:
             break;
     }

@@ -9,18 +9,20 @@ namespace woordreeks {
 
 class Application;
 
-// What the arguments after the program's name ask for. The program has no
-// command line of its own: it works in the folder it is started in. It takes
-// --help (or -h) and --version, each alone, and the toolkit's two options
-// that say where the window shows, -platform NAME and -display NAME, which
-// the toolkit itself reads; anything else is unexpected, Qt's other options
-// (-style, -reverse, -qwindowtitle, ...) included, since each would change
-// the fixed windows.
-enum class StartRequest { Run, Help, Version, Unexpected };
+// What the arguments after the program's name ask for, as the shared
+// command-line reader reads them. The program has no command line of its
+// own: it works in the folder it is started in. It takes --help (or -h) and
+// --version, and the toolkit's two options that say where the window shows,
+// -platform NAME and -display NAME (or with two dashes), which the toolkit
+// itself reads. Any other option is misused, Qt's others (-style, -reverse,
+// -qwindowtitle, ...) included, since each would change the fixed windows;
+// any operand is unexpected.
+enum class StartRequest { Run, Help, Version, Misuse, Unexpected };
 
 struct StartArguments {
     StartRequest request = StartRequest::Run;
-    std::string unexpected;       // the first argument not taken
+    std::string problem;          // for Misuse: the reader's line
+    std::string unexpected;       // for Unexpected: the first operand
     bool platformChosen = false;  // -platform was among them
     bool displayNamed = false;    // -display was among them
 };
@@ -28,7 +30,8 @@ struct StartArguments {
 StartArguments ReadStartArguments(const std::vector<std::string>& arguments);
 
 // Answers a request other than Run with its notice, before any window, and
-// returns the exit status: 0 for Help and Version, 2 for Unexpected.
+// returns the exit status: 0 for Help and Version, 2 for Misuse and
+// Unexpected.
 int AnswerStartRequest(const StartArguments& arguments, const std::string& title);
 
 // Where both an X display (XWayland) and a Wayland display are open and the

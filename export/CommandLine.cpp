@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/CommandLine.h"
 
+#include "cli/OptionReader.h"
+
 #include <charconv>
 #include <optional>
 #include <string_view>
@@ -8,9 +10,12 @@
 namespace woordreeks {
 namespace {
 
-constexpr const char* Help[] = {
+constexpr const char* Usage[] = {
     "usage: woordreeks-export [--per-sheet [--tolerance N]] [-o FILE] ANTWOORD_FILE",
     "       woordreeks-export --report [--tolerance N] [--open] [-o FILE] [FOLDER]",
+};
+
+constexpr const char* Description[] = {
     "Writes the typed words that ANTWOORD_FILE (antwoord.txt) keeps as a table:",
     "UTF-8, comma-separated, a header row, CR LF line ends.",
     "  (default)      one row per answer box, 90 rows per sheet",
@@ -32,10 +37,19 @@ constexpr const char* Help[] = {
     "  --open         with --report: then open the page in the desktop's browser",
     "  -o FILE        write the table to FILE (replaced if it exists) instead of",
     "                 standard output; never one of the program's own files",
+    "  -h, --help     show this text",
+    "  --version      show the version",
     "ANTWOORD_FILE is only read. A damaged line is named on standard error, with",
-    "its line and field, and left out; the other lines are exported.",
+    "its line and field, and left out; the other lines are exported. A name that",
+    "begins with a dash goes after --.",
     "Exit status: 0 every line exported, 1 some lines left out, 2 a wrong command",
     "line or a file that could not be read or written.",
+};
+
+constexpr cli::ProgramText Text{"woordreeks-export", Usage, Description};
+
+constexpr cli::Option Options[] = {
+    {"--per-sheet"}, {"--report"}, {"--open"}, {"--tolerance", {}, true}, {"-o", "--output", true},
 };
 
 constexpr std::string_view ProgramFiles[] = {"antwoord.txt", "ketres.txt", "vketres.txt",
@@ -73,60 +87,35 @@ std::optional<int> Tolerance(std::string_view text) {
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    const cli::CommandLine read = cli::ReadCommandLine(Options, args);
+    switch (read.request) {
+        case cli::Request::Help:
+            return HelpRequest{};
+        case cli::Request::Version:
+            return VersionRequest{};
+        case cli::Request::Misuse:
+            return UsageError{read.problem};
+        case cli::Request::Run:
+            break;
+    }
     ExportCommand command;
     bool perSheet = false;
     bool report = false;
     bool open = false;
     bool toleranceGiven = false;
     bool outputGiven = false;
-    std::vector<std::string> inputs;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-            inputs.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
-            return HelpRequest{};
-        }
-        if (arg == "--per-sheet") {
+    for (const cli::GivenOption& given : read.options) {
+        if (given.name == "--per-sheet") {
             perSheet = true;
-            continue;
-        }
-        if (arg == "--report") {
+        } else if (given.name == "--report") {
             report = true;
-            continue;
-        }
-        if (arg == "--open") {
+        } else if (given.name == "--open") {
             open = true;
-            continue;
-        }
-        // An option with a value, as "--tolerance 2" or "--tolerance=2".
-        std::string name = arg;
-        std::optional<std::string> value;
-        if (const std::size_t equals = arg.find('='); arg.starts_with("--") && equals != arg.npos) {
-            name = arg.substr(0, equals);
-            value = arg.substr(equals + 1);
-        }
-        if (name != "--tolerance" && name != "-o" && name != "--output") {
-            return UsageError{"unknown option " + arg};
-        }
-        if (!value) {
-            if (i + 1 == args.size()) {
-                return UsageError{name + " needs a value"};
-            }
-            value = args[++i];
-        }
-        if (name == "--tolerance") {
-            const std::optional<int> tolerance = Tolerance(*value);
+        } else if (given.name == "--tolerance") {
+            const std::optional<int> tolerance = Tolerance(given.value);
             if (!tolerance) {
-                return UsageError{"--tolerance takes a whole number from 0 up, not '" + *value +
-                                  "'"};
+                return UsageError{"--tolerance takes a whole number from 0 up, not '" +
+                                  given.value + "'"};
             }
             if (toleranceGiven) {
                 return UsageError{"--tolerance is given twice"};
@@ -137,26 +126,27 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (outputGiven) {
                 return UsageError{"the output is given twice"};
             }
-            if (value->empty()) {
-                return UsageError{name + " needs a file name"};
+            if (given.value.empty()) {
+                return UsageError{"the output file name is empty"};
             }
-            if (NamesProgramFile(*value)) {
-                return UsageError{"the table may not be written to " + *value +
+            if (NamesProgramFile(given.value)) {
+                return UsageError{"the table may not be written to " + given.value +
                                   ", a name of the program's own files"};
             }
             outputGiven = true;
-            command.output = *value;
+            command.output = given.value;
         }
     }
     if (report) {
         if (perSheet) {
             return UsageError{"--report and --per-sheet are two outputs: one at a time"};
         }
-        if (inputs.size() > 1) {
-            return UsageError{"one folder at a time: " + inputs[0] + " and " + inputs[1]};
+        if (read.operands.size() > 1) {
+            return UsageError{"one folder at a time: " + read.operands[0] + " and " +
+                              read.operands[1]};
         }
-        return ReportCommand{inputs.empty() ? std::string() : inputs[0], command.output,
-                             command.options.tolerance, open};
+        return ReportCommand{read.operands.empty() ? std::string() : read.operands[0],
+                             command.output, command.options.tolerance, open};
     }
     if (open) {
         return UsageError{"--open is for the page of --report"};
@@ -164,19 +154,19 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (toleranceGiven && !perSheet) {
         return UsageError{"--tolerance is for the tolerant scores of --per-sheet or --report"};
     }
-    if (inputs.empty()) {
+    if (read.operands.empty()) {
         return UsageError{"no file to export is given"};
     }
-    if (inputs.size() > 1) {
-        return UsageError{"one file at a time: " + inputs[0] + " and " + inputs[1]};
+    if (read.operands.size() > 1) {
+        return UsageError{"one file at a time: " + read.operands[0] + " and " + read.operands[1]};
     }
-    command.input = inputs[0];
+    command.input = read.operands[0];
     command.options.table = perSheet ? TableKind::PerSheet : TableKind::Long;
     return command;
 }
 
-std::span<const char* const> HelpLines() {
-    return Help;
+const cli::ProgramText& ExportProgramText() {
+    return Text;
 }
 
 }  // namespace woordreeks

@@ -107,19 +107,19 @@ class TableOutput {
 
 int RunExport(const std::vector<std::string>& args) {
     const ParsedCommandLine parsed = ParseCommandLine(args);
-    if (std::holds_alternative<HelpRequest>(parsed)) {
-        for (const char* line : HelpLines()) {
-            WriteLine(Stream::Out, line);
-        }
-        return AllExported;
-    }
-    if (const UsageError* usage = std::get_if<UsageError>(&parsed)) {
-        Error(usage->what);
-        WriteLine(Stream::Err, HelpLines()[0]);
-        return CouldNotRun;
-    }
     if (const ReportCommand* report = std::get_if<ReportCommand>(&parsed)) {
         return RunReport(*report, [](std::string_view text) { Error(text); });
+    }
+    if (!std::holds_alternative<ExportCommand>(parsed)) {
+        const cli::ProgramText& text = ExportProgramText();
+        const cli::Reply reply = std::holds_alternative<HelpRequest>(parsed) ? cli::HelpReply(text)
+                                 : std::holds_alternative<VersionRequest>(parsed)
+                                     ? cli::VersionReply(text.name)
+                                     : cli::MisuseReply(text, std::get<UsageError>(parsed).what);
+        for (const std::string& line : reply.lines) {
+            WriteLine(reply.toStandardError ? Stream::Err : Stream::Out, line);
+        }
+        return reply.status;
     }
     const ExportCommand& command = std::get<ExportCommand>(parsed);
     const std::optional<std::string> bytes = ReadWholeFile(command.input);

@@ -17,6 +17,9 @@ packages=(
 )
 if [ "${1:-}" != "--run" ]; then
   packages+=(libgtest-dev clang-format shellcheck python3 xdotool imagemagick dpkg-dev desktop-file-utils)
+  # The REUSE check of every file's copyright and licence (reuse lint), and
+  # the clean chroot that the source package is built in.
+  packages+=(reuse debootstrap)
   # The README's recipes for reading ketres.txt and woordreeks-export's
   # tables, each run by a test; and a
   # real spreadsheet that holds ketres.txt, for the save's and the check's

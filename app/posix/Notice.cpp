@@ -21,8 +21,12 @@ constexpr NoticeText TextTable[] = {
      "start. It takes no arguments: it works in the folder it is started in,\n"
      "which must hold corword.txt, vketres.txt and ketres.txt when \"OPSLAAN\" is\n"
      "pressed (woordreeks-check checks that folder). Qt's -platform NAME and\n"
-     "-display NAME choose where the window shows. See man %0.\n"},
+     "-display NAME choose where the window shows.\n"
+     "  -h, --help   show this text\n"
+     "  --version    show the version\n"
+     "See man %0.\n"},
     {Notice::Version, false, "%0 %1\n"},
+    {Notice::Misuse, true, "%0: %1\nusage: %0 [--help | --version]\n"},
     {Notice::UnexpectedArgument, true,
      "%0: takes no arguments ('%1'): it works in the folder it is started in, so start it "
      "there: cd FOLDER && %0\n"},

@@ -24,6 +24,7 @@ constexpr NoticeText TextTable[] = {
      "shortcut's \"Start in\" folder), which must hold corword.txt, vketres.txt and ketres.txt "
      "when \"OPSLAAN\" is pressed. woordreeks-check checks that folder."},
     {Notice::Version, false, "%0 %1"},
+    {Notice::Misuse, true, "%0: %1\n\n%0 [--help | --version]"},
     {Notice::UnexpectedArgument, true,
      "%0 takes no arguments ('%1'): it works in the folder it is started in.\n\n"
      "In a shortcut, put that folder in \"Start in\", and nothing after the program in "

@@ -85,7 +85,7 @@ TEST(CheckProgramTest, ExitStatusFirstAndLastLine) {
         std::vector<std::string> args;
         std::string workingFolder;
         int status;
-        std::string folderNamed;  // empty for a usage error
+        std::string folderNamed;  // empty for a usage error, which says what is wrong first
         std::string afterFolder;
         std::string lastLineStart;
     };
@@ -123,7 +123,7 @@ TEST(CheckProgramTest, ExitStatusFirstAndLastLine) {
          spoiled.path(),
          ", which holds corword.txt",
          "NOT READY:"},
-        {"two folders", {clean.path(), clean.path()}, "", 2, "", "", "Exit"},
+        {"two folders", {clean.path(), clean.path()}, "", 2, "", "", "usage:"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -131,7 +131,9 @@ TEST(CheckProgramTest, ExitStatusFirstAndLastLine) {
         EXPECT_EQ(run.status, row.status) << run.output;
         EXPECT_TRUE(LastLine(run.output).starts_with(row.lastLineStart)) << run.output;
         if (row.folderNamed.empty()) {
-            EXPECT_TRUE(FirstLine(run.output).starts_with("usage:")) << run.output;
+            EXPECT_TRUE(
+                FirstLine(run.output).starts_with("woordreeks-check: one folder at a time: "))
+                << run.output;
         } else {
             EXPECT_TRUE(NamesFolder(run.output, row.folderNamed, row.afterFolder));
         }

@@ -66,10 +66,27 @@ def headings(text):
 
 
 def links(text):
-    """(line number, target) of each link and image outside code."""
+    """(line number, target) of each link and image outside code. A link's
+    text may run over a line break, so each paragraph is read as one line;
+    the number is that of the paragraph's first line."""
+    paragraph = []
+
+    def found():
+        joined = " ".join(line for _, line in paragraph)
+        for match in LINK.finditer(CODE_SPAN.sub("code", joined)):
+            yield paragraph[0][0], match.group(2)
+
     for number, line in prose_lines(text):
-        for match in LINK.finditer(CODE_SPAN.sub("code", line)):
-            yield number, match.group(2)
+        if not line.strip() or HEADING.match(line):
+            yield from found()
+            paragraph = []
+            if line.strip():
+                paragraph = [(number, line)]
+                yield from found()
+                paragraph = []
+            continue
+        paragraph.append((number, line))
+    yield from found()
 
 
 def check_links(root, path, anchors_of):
@@ -153,8 +170,8 @@ GOOD_GUIDE = """# A guide
 
 ## First
 
-See [the README](../README.md#set-up), [deeper](#deeper), [a picture](shot.png)
-and [the web](https://example.org/x#y).
+See [the README](../README.md#set-up), [deeper](#deeper), [a
+picture](shot.png) and [the web](https://example.org/x#y).
 
 ```text
 [not a link](nowhere.md)

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Holds the lab's two texts in the Windows zip, LEESMIJ.txt (Dutch) and
-README.txt (English), and the Windows sections of the lab's guide and the IT
-guide to the same facts.
+README.txt (English), and the sections of the guides that say the same to
+the same facts.
 
     windows_lab_texts_test.py SOURCE_FOLDER
 
@@ -11,15 +11,19 @@ says it, the words that say it there; a fact missing from one text fails,
 naming the fact and the text. Words are looked for with line breaks and runs
 of blanks taken as one blank, so that rewrapping a paragraph changes nothing.
 """
+import codecs
 import re
 import sys
 from pathlib import Path
 
 LEESMIJ = "packaging/windows/LEESMIJ.txt"
 README_TXT = "packaging/windows/README.txt"
-# The guides' sections that speak of Windows: (file, heading).
+# The guides' sections that say what the two texts say: (file, heading).
 LAB = ("docs/lab-guide.md", "## On a Windows PC")
+LAB_KEY = ("docs/lab-guide.md", "## Before each participant")
+LAB_SESSION = ("docs/lab-guide.md", "## The session")
 IT = ("docs/it-guide.md", "## Windows: the installer package and the zip")
+EXPORT = ("docs/researcher-guide.md", "### `woordreeks-export`: tables for the researcher")
 
 # fact: (LEESMIJ.txt words, README.txt words, the guide's section, its words)
 FACTS = {
@@ -29,11 +33,29 @@ FACTS = {
         IT,
         ["Unzip", "not from inside the zip"],
     ),
-    "keep the files together, with the platforms and styles folders": (
-        ["bij elkaar", '"platforms"', '"styles"'],
-        ["together", '"platforms"', '"styles"'],
+    "keep the files together: the program needs the platforms and styles folders, the tools DLLs": (
+        ["bij elkaar", '"platforms"', '"styles"', "woordreeks-export.exe hebben ook DLL-bestanden nodig"],
+        ["together", '"platforms"', '"styles"', "woordreeks-export.exe need DLL files"],
         LAB,
-        ["together", "`platforms`", "`styles`"],
+        ["together", "`platforms`", "`styles`", "`woordreeks-export.exe` need DLLs"],
+    ),
+    "the silent install and uninstall, and 1603 where a newer version is installed": (
+        ["msiexec /i Woordreeks-<versie>-x64.msi /qn", "msiexec /x Woordreeks-<versie>-x64.msi /qn", "/l*v install.log", "1603"],
+        ["msiexec /i Woordreeks-<version>-x64.msi /qn", "msiexec /x Woordreeks-<version>-x64.msi /qn", "/l*v install.log", "1603"],
+        IT,
+        ["msiexec /i Woordreeks-<version>-x64.msi /qn", "msiexec /x Woordreeks-<version>-x64.msi /qn", "`/l*v install.log`", "1603"],
+    ),
+    "the SmartScreen screen of an unsigned program, and the way past it": (
+        ["niet digitaal ondertekend", '"Windows heeft uw pc beschermd"', '"Meer informatie"', '"Toch uitvoeren"'],
+        ["not digitally signed", '"Windows protected your PC"', '"More info"', '"Run anyway"'],
+        IT,
+        ["not digitally signed", '"Windows protected your PC"', '"Windows heeft uw pc beschermd"', '"More info"', '"Run anyway"'],
+    ),
+    "the examples lie beside the program, in Program Files after the MSI": (
+        ['"examples"', "C:\\Program Files\\Woordreeks\\examples", "niet in de labmap"],
+        ['"examples"', "C:\\Program Files\\Woordreeks\\examples", "not in the lab folder"],
+        LAB,
+        ["`examples`", "`C:\\Program Files\\Woordreeks\\examples`", "not in the lab folder"],
     ),
     "the MSI makes a lab folder": (
         ["(MSI)", "labmap"],
@@ -55,6 +77,18 @@ FACTS = {
         ["corword.txt", "vketres.txt", "ketres.txt"],
         LAB,
         ["`corword.txt`", "`vketres.txt`", "`ketres.txt`"],
+    ),
+    "the key holds one word per line": (
+        ["de 60 woorden, één per regel"],
+        ["the 60 words, one per line"],
+        LAB_KEY,
+        ["the 60 words as they were shown, one per line"],
+    ),
+    "only a to z are made capitals: an accented capital in the key must be typed": (
+        ["alleen de letters a tot z", "(CAFÉ, RUÏNE)", "(CAFé)", "café en Café", "waarschuwt"],
+        ["only their letters a to z", "(CAFÉ, RUÏNE)", "(CAFé)", "café and Café", "warns"],
+        LAB_KEY,
+        ["Only `a` to `z` are made capitals", "(`CAFÉ`, `RUÏNE`)", "(`CAFé`)", "`café` and `Café`", "warns"],
     ),
     "an empty antwoord.txt keeps the typed words; not one made by a rename": (
         ["antwoord.txt", "type nul > antwoord.txt", "antwoord.txt.txt"],
@@ -128,8 +162,20 @@ FACTS = {
         LAB,
         ['"File not found."', "missing in the folder the program was started in"],
     ),
+    "woordreeks-export.exe makes a table of antwoord.txt, written to a file": (
+        ["woordreeks-export.exe", '"C:\\Program Files\\Woordreeks\\woordreeks-export.exe" -o lang.csv antwoord.txt', "--per-sheet"],
+        ["woordreeks-export.exe", '"C:\\Program Files\\Woordreeks\\woordreeks-export.exe" -o long.csv antwoord.txt', "--per-sheet"],
+        EXPORT,
+        ["`woordreeks-export.exe`", '`"C:\\Program Files\\Woordreeks\\woordreeks-export.exe" -o long.csv antwoord.txt`', "--per-sheet"],
+    ),
+    "a successful save closes the program without a message": (
+        ["Na het opslaan sluit het programma zich zonder melding"],
+        ["After a successful save the program closes without a message"],
+        LAB_SESSION,
+        ["A successful save closes the program with no message"],
+    ),
     '"File access denied.": clear Read-only': (
-        ['"File access denied."', '"Alleen-lezen"'],
+        ['"File access denied."', "Er mag niet naar het bestand geschreven worden", '"Alleen-lezen"'],
         ['"File access denied."', '"Read-only"'],
         LAB,
         ['"File access denied."', '"Read-only"'],
@@ -172,13 +218,21 @@ def main():
     for name in (LEESMIJ, README_TXT):
         raw = (root / name).read_bytes()
         # Notepad before Windows 10 opens a file without a byte-order mark
-        # in the ANSI code page: only ASCII reads the same everywhere.
-        bad = sorted({b for b in raw if b > 0x7E or (b < 0x20 and b not in (0x0A, 0x0D))})
-        if bad:
-            failures.append(f"{name}: holds bytes other than ASCII text: {bad[:5]}")
-        texts[name] = flat(raw.decode("ascii", errors="replace"))
+        # in the ANSI code page, so an accented letter reads right on every
+        # Windows only in UTF-8 behind a byte-order mark.
+        if not raw.startswith(codecs.BOM_UTF8):
+            failures.append(f"{name}: does not begin with a UTF-8 byte-order mark")
+        try:
+            text = raw.removeprefix(codecs.BOM_UTF8).decode("utf-8")
+        except UnicodeDecodeError as error:
+            failures.append(f"{name}: is not UTF-8 text: {error}")
+            text = raw.decode("utf-8", errors="replace")
+        controls = sorted({c for c in text if ord(c) < 0x20 and c not in "\n\r"})
+        if controls or "\ufeff" in text:
+            failures.append(f"{name}: holds control characters or a second byte-order mark")
+        texts[name] = flat(text)
     sections = {}
-    for where in (LAB, IT):
+    for where in dict.fromkeys(fact[2] for fact in FACTS.values()):
         section = section_text(root, where)
         if section is None:
             failures.append(f"{where[0]}: no section '{where[1]}'")
@@ -200,7 +254,7 @@ def main():
         print(failure, file=sys.stderr)
     if failures:
         return 1
-    print(f"the Windows lab texts and the guides' Windows sections say the same {len(FACTS)} facts")
+    print(f"the Windows lab texts and the guides say the same {len(FACTS)} facts")
     return 0
 
 

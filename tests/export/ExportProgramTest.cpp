@@ -117,13 +117,20 @@ TEST(ExportProgramTest, UsageAndFilesThatCannotBeRead) {
     };
     const std::string usage =
         "usage: woordreeks-export [--per-sheet [--tolerance N]] [-o FILE] ANTWOORD_FILE";
+    const std::string reportUsage =
+        "       woordreeks-export --report [--tolerance N] [--open] [-o FILE] [FOLDER]";
     const Row rows[] = {
         {"help", {"--help"}, 0, {}, usage},
-        {"no file", {}, 2, {"woordreeks-export: no file to export is given", usage}, ""},
+        {"no file",
+         {},
+         2,
+         {"woordreeks-export: no file to export is given", usage, reportUsage},
+         ""},
         {"a wrong option",
          {"--tolerance", "2", "antwoord.txt"},
          2,
-         {"woordreeks-export: --tolerance is for the tolerant scores of --per-sheet or --report", usage},
+         {"woordreeks-export: --tolerance is for the tolerant scores of --per-sheet or --report",
+          usage, reportUsage},
          ""},
         {"a missing file",
          {"weg.txt"},
@@ -136,7 +143,7 @@ TEST(ExportProgramTest, UsageAndFilesThatCannotBeRead) {
          2,
          {"woordreeks-export: the table may not be written to antwoord.txt, a name of the "
           "program's own files",
-          usage},
+          usage, reportUsage},
          ""},
         {"into a folder that is not there",
          {"-o", "weg/tabel.csv", "antwoord.txt"},

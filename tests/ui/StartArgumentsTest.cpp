@@ -124,6 +124,12 @@ class StartArgumentsTest : public QObject {
                                QStringLiteral("'\\): it works in the folder it is started in, so "
                                               "start it there: cd FOLDER && woordreeks$")};
         };
+        // The reader's line, then the usage.
+        const auto misuse = [](const QString& problem) {
+            return QStringList{QStringLiteral("^woordreeks: ") +
+                                   QRegularExpression::escape(problem) + QLatin1Char('$'),
+                               QStringLiteral("^usage: woordreeks \\[--help \\| --version\\]$")};
+        };
         const auto cannotOpen = [](const QString& reason) {
             return QStringList{QStringLiteral("^woordreeks: cannot open the window \\(") + reason +
                                QStringLiteral("\\): start it from the desktop's menu or from a "
@@ -142,22 +148,26 @@ class StartArgumentsTest : public QObject {
             << QStringList{"Proef 3/café"} << none << 2 << none << unexpected("Proef 3/café");
         QTest::newRow("an empty argument")
             << QStringList{""} << none << 2 << none << unexpected("");
+        // The first of --help and --version decides, whatever follows.
         QTest::newRow("--help and a folder")
-            << QStringList{"--help", "lab"} << none << 2 << none << unexpected("lab");
+            << QStringList{"--help", "lab"} << none << 0 << usage << none;
         QTest::newRow("--help and --version")
-            << QStringList{"--help", "--version"} << none << 2 << none << unexpected("--version");
-        QTest::newRow("--version twice") << QStringList{"--version", "--version"} << none << 2
-                                         << none << unexpected("--version");
+            << QStringList{"--help", "--version"} << none << 0 << usage << none;
+        QTest::newRow("--version twice")
+            << QStringList{"--version", "--version"} << none << 0 << version << none;
         QTest::newRow("a folder after -platform") << QStringList{"-platform", "offscreen", "lab"}
                                                   << none << 2 << none << unexpected("lab");
+        QTest::newRow("a folder after --") << QStringList{"--", "-platform", "offscreen"} << none
+                                           << 2 << none << unexpected("-platform");
         QTest::newRow("-platform without a name")
-            << QStringList{"-platform"} << none << 2 << none << unexpected("-platform");
-        QTest::newRow("Qt's -style")
-            << QStringList{"-style", "Fusion"} << none << 2 << none << unexpected("-style");
-        QTest::newRow("Qt's -reverse")
-            << QStringList{"-reverse"} << none << 2 << none << unexpected("-reverse");
-        QTest::newRow("-help in one dash")
-            << QStringList{"-help"} << none << 2 << none << unexpected("-help");
+            << QStringList{"-platform"} << none << 2 << none
+            << misuse(QStringLiteral("option '-platform' requires an argument"));
+        QTest::newRow("Qt's -style") << QStringList{"-style", "Fusion"} << none << 2 << none
+                                     << misuse(QStringLiteral("unrecognized option '-style'"));
+        QTest::newRow("Qt's -reverse") << QStringList{"-reverse"} << none << 2 << none
+                                       << misuse(QStringLiteral("unrecognized option '-reverse'"));
+        QTest::newRow("-help in one dash") << QStringList{"-help"} << none << 2 << none
+                                           << misuse(QStringLiteral("unrecognized option '-help'"));
 
         // No arguments, and no display the program can use.
         QTest::newRow("no display at all")

@@ -116,9 +116,12 @@ class StartNoticeTest : public QObject {
             << QStringList{QStringLiteral("C:\\Proef \u0142\u00f3d\u017a")} << 2
             << QStringLiteral("Woordreeks takes no arguments ('C:\\Proef \u0142\u00f3d\u017a')")
             << folder << false;
+        // The first of --help and --version decides, as in the tools.
+        QTest::newRow("--help and --version") << QStringList{"--help", "--version"} << 0 << usage
+                                              << QStringLiteral("\"Start in\" folder") << false;
         QTest::newRow("Qt's -style")
             << QStringList{"-style", "Fusion"} << 2
-            << QStringLiteral("Woordreeks takes no arguments ('-style')") << folder << false;
+            << QStringLiteral("Woordreeks: unrecognized option '-style'") << usage << false;
         // Qt's own box, which it shows before it gives up, and then status 1
         // instead of its abort.
         QTest::newRow("a platform that does not exist")
