@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Times woordreeks-export's study page against its long table of the same
 // antwoord.txt, the yardstick, both run in this process by the tool's own
-// entry point, in turns, and prints the medians and their ratio.
+// entry point, in turns, and prints the medians and their ratio, then the
+// peak memory of one more run of each in a process of its own.
 //
 //   report_bench [work-folder] [rounds]   (default: a new folder under
 //                                          /var/tmp, 7 rounds)
@@ -17,6 +18,8 @@
 #include "core/TestLayout.h"
 #include "export/ExportTool.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -97,6 +100,21 @@ double Seconds(const std::vector<std::string>& args) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The peak resident memory, in MiB, of one run in a child process of its own.
+double PeakMiB(const std::vector<std::string>& args) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(RunExport(args));
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || status != 0) {
+        std::fprintf(stderr, "report_bench: the measured run failed\n");
+        std::exit(1);
+    }
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -131,6 +149,8 @@ int main(int argc, char** argv) {
     std::printf("report page: median %.3f s of %d runs (%lld bytes)\n", Median(reportTimes), rounds,
                 static_cast<long long>(fs::file_size(folder / "woordreeks-rapport.html")));
     std::printf("ratio report / long table: %.2f\n", Median(reportTimes) / Median(tableTimes));
+    std::printf("peak memory: long table %.1f MiB, report %.1f MiB\n", PeakMiB(table),
+                PeakMiB(report));
     if (own) {
         fs::remove_all(folder);
     }
