@@ -383,6 +383,23 @@ class Fixtures(unittest.TestCase):
         self.assertIn(f"cannot read {folder}/ketres.txt: File not found", run.stderr)
         self.assertEqual(os.listdir(folder), [])
 
+    def test_never_writes_over_a_file_it_reads(self):
+        folder = self.folder("healthy")
+        table = os.path.join(folder, "ketres.txt")
+        with open(table, "rb") as f:
+            before = f.read()
+        link = os.path.join(self.work.name, "page.html")
+        os.symlink(table, link)
+        try:
+            run = subprocess.run([EXPORT, "--report", "-o", link, folder], capture_output=True,
+                                 text=True, check=False)
+        finally:
+            os.remove(link)
+        self.assertEqual(run.returncode, 2)
+        self.assertIn(f"the page may not be written over {table}", run.stderr)
+        with open(table, "rb") as f:
+            self.assertEqual(f.read(), before)
+
     @unittest.skipIf(sys.platform == "win32", "xdg-open is the Linux desktop's")
     def test_open_hands_the_page_to_the_desktop(self):
         opener = os.path.join(self.work.name, "bin")
