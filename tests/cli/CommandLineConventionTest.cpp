@@ -67,9 +67,11 @@ std::string ChangelogVersion() {
     std::ifstream changelog(WOORDREEKS_CHANGELOG);
     std::string first;
     std::getline(changelog, first);
+    // "woordreeks (1.0) ..." or, in a snapshot, "woordreeks (1.0+dev...) ...":
+    // the program says the numbers only.
     const std::size_t open = first.find('(');
-    const std::size_t dash = first.rfind('-', first.find(')'));
-    return first.substr(open + 1, dash - open - 1);
+    const std::size_t end = first.find_first_of("+-)", open);
+    return first.substr(open + 1, end - open - 1);
 #else
     return WOORDREEKS_VERSION;
 #endif
