@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <span>
+#include <string>
 #include <variant>
 
 #ifndef WOORDREEKS_VERSION
@@ -72,9 +74,28 @@ std::string ReadAll(ByteSource& source) {
     return bytes;
 }
 
+// A source that counts the bytes taken from it: the page gives the sizes it
+// read, not those at the open, as a save may append meanwhile.
+class CountedSource final : public ByteSource {
+  public:
+    explicit CountedSource(ByteSource& source) : source_(source) {}
+
+    std::size_t ReadSome(std::span<char> buf) override {
+        const std::size_t got = source_.ReadSome(buf);
+        count_ += static_cast<std::int64_t>(got);
+        return got;
+    }
+    std::int64_t Count() const { return count_; }
+
+  private:
+    ByteSource& source_;
+    std::int64_t count_ = 0;
+};
+
 // Feeds the builder the sheets of antwoord.txt, and a message for each line
 // that makes none, as the export's tables read them.
-void ReadAnswerFile(std::string_view bytes, const std::string& name, StudyBuilder& builder) {
+void ReadAnswerFile(ByteSource& source, const std::string& name, StudyBuilder& builder) {
+    const std::string bytes = ReadAll(source);
     CsvReader reader(bytes);
     while (std::optional<CsvRecord> record = reader.Next()) {
         SkippedLine skipped;
@@ -134,34 +155,26 @@ int RunReport(const ReportCommand& command, const std::function<void(std::string
         }
     }
 
-    FileFacts resultsFacts{names.resultsTable, true, 0};
-    FileFacts answersFacts{names.answerFile, answersFile != nullptr, 0};
-    std::optional<StudyBuilder> builder;
+    StudyBuilder builder({names.resultsTable, true, 0},
+                         {names.answerFile, answersFile != nullptr, 0}, WOORDREEKS_VERSION,
+                         command.tolerance);
     try {
-        // The sizes the reading finds, not those at the open: a save may
-        // append meanwhile, and the page counts what it read.
-        std::vector<ResultsRow> rows;
-        resultsFacts.bytes =
-            ReadResultsTable(resultsFile, [&](ResultsRow row) { rows.push_back(std::move(row)); });
-        std::string answerBytes;
+        const std::int64_t resultsBytes = ReadResultsTable(
+            resultsFile, [&](ResultsRow row) { builder.AddResultsRow(std::move(row)); });
+        std::int64_t answerBytes = 0;
         if (answersFile != nullptr) {
-            answerBytes = ReadAll(*answersFile);
-            answersFacts.bytes = static_cast<std::int64_t>(answerBytes.size());
+            CountedSource counted(*answersFile);
+            ReadAnswerFile(counted, names.answerFile, builder);
+            answerBytes = counted.Count();
         }
-        builder.emplace(resultsFacts, answersFacts, WOORDREEKS_VERSION, command.tolerance);
-        for (ResultsRow& row : rows) {
-            builder->AddResultsRow(std::move(row));
-        }
-        if (answersFile != nullptr) {
-            ReadAnswerFile(answerBytes, names.answerFile, *builder);
-        }
+        builder.SetBytesRead(resultsBytes, answerBytes);
     } catch (const IoError& error) {
         message("cannot read the files in " +
                 (command.folder.empty() ? std::string("the working folder") : command.folder) +
                 ": " + error.what());
         return CouldNotRun;
     }
-    const Study study = builder->Finish();
+    const Study study = builder.Finish();
 
     std::ofstream page(Utf8Path(output), std::ios::binary | std::ios::trunc);
     if (!page.is_open()) {

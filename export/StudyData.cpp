@@ -191,6 +191,11 @@ void StudyBuilder::AddDamagedAnswerLine(std::int64_t line, std::string message) 
         FillText(TextOf(HealthKind::DamagedAnswerLine).finding, {{"message", std::move(message)}}));
 }
 
+void StudyBuilder::SetBytesRead(std::int64_t results, std::int64_t answers) {
+    study_.results.bytes = results;
+    study_.answers.bytes = answers;
+}
+
 Study StudyBuilder::Finish() {
     // The usual field count: the one most lines have; on a tie the latest
     // line's, as woordreeks-check counts it.

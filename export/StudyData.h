@@ -148,6 +148,8 @@ class StudyBuilder {
     void AddAnswerSheet(std::int64_t line, const KeptSheet& sheet);
     // A line of antwoord.txt that makes no sheet, with the export's message.
     void AddDamagedAnswerLine(std::int64_t line, std::string message);
+    // The files' sizes as read.
+    void SetBytesRead(std::int64_t results, std::int64_t answers);
 
     Study Finish();
 
