@@ -40,7 +40,53 @@ char Encode(char16_t c) {
     return '?';
 }
 
+// FoldCaseAndAccent for every byte: first small letters to capitals, then
+// the capitals with an accent to their base letters.
+constexpr std::array<char, 256> FoldTable = [] {
+    std::array<unsigned char, 256> table{};
+    for (unsigned b = 0; b < table.size(); ++b) {
+        table[b] = static_cast<unsigned char>(b);
+    }
+    // 0xE0 to 0xFE are the capitals 0xC0 to 0xDE moved by 0x20, as a to z
+    // are, but for the division sign 0xF7; sharp s (0xDF) has no capital.
+    for (unsigned b = 'a'; b <= 'z'; ++b) {
+        table[b] = static_cast<unsigned char>(b - 0x20);
+    }
+    for (unsigned b = 0xE0; b <= 0xFE; ++b) {
+        if (b != 0xF7) {
+            table[b] = static_cast<unsigned char>(b - 0x20);
+        }
+    }
+    table[0x9A] = 0x8A;  // s caron
+    table[0x9C] = 0x8C;  // oe
+    table[0x9E] = 0x8E;  // z caron
+    table[0xFF] = 0x9F;  // y diaeresis
+    struct Accented {
+        unsigned first, last;  // capitals
+        char base;
+    };
+    constexpr Accented accented[] = {
+        {0xC0, 0xC5, 'A'}, {0xC7, 0xC7, 'C'}, {0xC8, 0xCB, 'E'}, {0xCC, 0xCF, 'I'},
+        {0xD1, 0xD1, 'N'}, {0xD2, 0xD6, 'O'}, {0xD9, 0xDC, 'U'}, {0xDD, 0xDD, 'Y'},
+        {0x8A, 0x8A, 'S'}, {0x8E, 0x8E, 'Z'}, {0x9F, 0x9F, 'Y'},
+    };
+    std::array<char, 256> folded{};
+    for (unsigned b = 0; b < table.size(); ++b) {
+        folded[b] = static_cast<char>(table[b]);
+        for (const Accented& letter : accented) {
+            if (table[b] >= letter.first && table[b] <= letter.last) {
+                folded[b] = letter.base;
+            }
+        }
+    }
+    return folded;
+}();
+
 }  // namespace
+
+char FoldCaseAndAccent(char byte) {
+    return FoldTable[static_cast<unsigned char>(byte)];
+}
 
 std::optional<char16_t> FromWindows1252(char byte) {
     const auto value = static_cast<unsigned char>(byte);

@@ -12,6 +12,16 @@ namespace woordreeks {
 // unassigned (0x81, 0x8D, 0x8F, 0x90 and 0x9D).
 std::optional<char16_t> FromWindows1252(char byte);
 
+// The byte with case and accents folded, for comparing words as a reader
+// would: a small letter becomes its capital (not only 'a' to 'z': 0xE9 e
+// acute becomes 0xC9, 0x9A s caron 0x8A), and a capital that Unicode writes
+// as a base letter with an accent becomes that letter (0xC9 E acute and 0xCB
+// E diaeresis 'E', 0xCF I diaeresis 'I', 0x8A S caron 'S', 0x9F Y diaeresis
+// 'Y'). Letters of their own keep their capital (AE, O slash, eth, thorn,
+// OE); sharp s, which has no capital of one byte, and every byte that is no
+// letter stay as they are.
+char FoldCaseAndAccent(char byte);
+
 // Converts UTF-16 text (as the windows hold it) into Windows-1252 bytes. A
 // character the code page cannot hold, a surrogate pair included, becomes
 // one '?'. The control characters U+0081, U+008D, U+008F, U+0090 and U+009D

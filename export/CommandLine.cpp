@@ -11,7 +11,7 @@ namespace woordreeks {
 namespace {
 
 constexpr const char* Usage[] = {
-    "usage: woordreeks-export [--per-sheet [--tolerance N]] [-o FILE] ANTWOORD_FILE",
+    "usage: woordreeks-export [--per-sheet [--tolerance N] [--fold]] [-o FILE] ANTWOORD_FILE",
     "       woordreeks-export --report [--tolerance N] [--open] [-o FILE] [FOLDER]",
 };
 
@@ -29,6 +29,13 @@ constexpr const char* Description[] = {
     "                 3 letters (one letter turns KAT into KAP), at most one for 4",
     "                 to 7 letters, two for 8 to 10. --tolerance 0 counts exact",
     "                 matches only, as the program does",
+    "  --fold         for --per-sheet: six more columns, the scores with case and",
+    "                 accents folded (folded_...): an answer counts as a key word",
+    "                 when the two are the same once every letter is a capital",
+    "                 without accent, so cafe and caf\xc3\xa9 count as CAF\xc3\x89. The",
+    "                 program makes only a to z capitals, so a key word with an",
+    "                 accented capital (CAF\xc3\x89, RU\xc3\x8fNE) is scored only when typed",
+    "                 with that capital; the difference is what that rule cost",
     "  --report       write the study's page instead: one HTML file of the scores,",
     "                 the serial-position curves and the data's health, from",
     "                 ketres.txt and (where it is there) antwoord.txt of FOLDER",
@@ -39,8 +46,12 @@ constexpr const char* Description[] = {
     "                 standard output; never one of the program's own files",
     "  -h, --help     show this text",
     "  --version      show the version",
-    "ANTWOORD_FILE is only read. A damaged line is named on standard error, with",
-    "its line and field, and left out; the other lines are exported. A name that",
+    "ANTWOORD_FILE is only read, twice: once for the record columns, once for the",
+    "rows. A damaged line, or one longer than 16 MiB (a saved sheet takes a few",
+    "KB), is named on standard error, with its line and field, and left out; the",
+    "other lines are exported. Cells that begin with =, +, - or @ are counted on",
+    "standard error: a spreadsheet that opens the table directly can take them",
+    "for formulas (the README says how to import the table as text). A name that",
     "begins with a dash goes after --.",
     "Exit status: 0 every line exported, 1 some lines left out, 2 a wrong command",
     "line or a file that could not be read or written.",
@@ -49,7 +60,8 @@ constexpr const char* Description[] = {
 constexpr cli::ProgramText Text{"woordreeks-export", Usage, Description};
 
 constexpr cli::Option Options[] = {
-    {"--per-sheet"}, {"--report"}, {"--open"}, {"--tolerance", {}, true}, {"-o", "--output", true},
+    {"--per-sheet"},           {"--report"}, {"--open"},
+    {"--tolerance", {}, true}, {"--fold"},   {"-o", "--output", true},
 };
 
 constexpr std::string_view ProgramFiles[] = {"antwoord.txt", "ketres.txt", "vketres.txt",
@@ -111,6 +123,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             report = true;
         } else if (given.name == "--open") {
             open = true;
+        } else if (given.name == "--fold") {
+            command.options.fold = true;
         } else if (given.name == "--tolerance") {
             const std::optional<int> tolerance = Tolerance(given.value);
             if (!tolerance) {
@@ -138,6 +152,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (report) {
+        if (command.options.fold) {
+            return UsageError{"--fold is for the scores of --per-sheet"};
+        }
         if (perSheet) {
             return UsageError{"--report and --per-sheet are two outputs: one at a time"};
         }
@@ -153,6 +170,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (toleranceGiven && !perSheet) {
         return UsageError{"--tolerance is for the tolerant scores of --per-sheet or --report"};
+    }
+    if (command.options.fold && !perSheet) {
+        return UsageError{"--fold is for the scores of --per-sheet"};
     }
     if (read.operands.empty()) {
         return UsageError{"no file to export is given"};

@@ -14,11 +14,14 @@ enum class Message {
     TextAfterClosingQuote,
     LoneCr,
     UnterminatedQuote,
+    TooLong,
     EmptyLine,
     TooFewFields,
     LineBreakInField,
     ScoreNotANumber,
     ScoresDiffer,
+    FormulaCells,
+    ChangedWhileRead,
     SkippedSummary,
 };
 
@@ -41,6 +44,10 @@ constexpr MessageRow Messages[] = {
     {Message::UnterminatedQuote,
      "{file} line {line}: error: field {field}{where} opens a double quote that is never closed; "
      "the line is left out and the lines after it are read on their own"},
+    {Message::TooLong,
+     "{file} line {line}: error: the line is longer than {limit}, the most that woordreeks-export "
+     "reads as one line (a saved sheet takes a few KB); the line is left out and the lines after "
+     "it are read on their own"},
     {Message::EmptyLine, "{file} line {line}: error: the line is empty; the line is left out"},
     {Message::TooFewFields,
      "{file} line {line}: error: {count} {fields}, fewer than the 156 that end every line (60 key "
@@ -55,6 +62,14 @@ constexpr MessageRow Messages[] = {
     {Message::ScoresDiffer,
      "{file} line {line}: warning: the saved scores {saved} are not those that the line's key "
      "words and typed texts give, {recomputed}; the line is exported with both"},
+    {Message::FormulaCells,
+     "{file}: warning: {count} {cells} of the table {begin} with =, +, - or @, which a "
+     "spreadsheet that opens the table directly can take for a formula; the table holds the text "
+     "as typed: to keep every cell as text, import the table as the README's section \"Opening a "
+     "table in a spreadsheet\" says"},
+    {Message::ChangedWhileRead,
+     "{file}: error: the file changed while it was read, so the table does not match it: run "
+     "woordreeks-export again"},
     {Message::SkippedSummary, "{file}: {skipped} {lines} left out, {exported} {sheets} exported"},
 };
 
@@ -114,6 +129,8 @@ Message SplitMessage(CsvDamage damage) {
             return Message::TextAfterClosingQuote;
         case CsvDamage::LoneCr:
             return Message::LoneCr;
+        case CsvDamage::TooLong:
+            return Message::TooLong;
         case CsvDamage::UnterminatedQuote:
             break;
     }
@@ -133,7 +150,8 @@ std::string SkippedLineMessage(std::string_view fileName, const SkippedLine& ski
         return Format(SplitMessage(problem.damage), {{"file", file},
                                                      {"line", line},
                                                      {"field", std::to_string(problem.field)},
-                                                     {"where", where}});
+                                                     {"where", where},
+                                                     {"limit", AnswerLineLimitText}});
     }
     const SheetProblem& problem = *skipped.sheet;
     switch (problem.damage) {
@@ -167,6 +185,18 @@ std::string ScoresDifferMessage(std::string_view fileName, int line, const Score
                                           {"line", std::to_string(line)},
                                           {"saved", ScoreList(saved)},
                                           {"recomputed", ScoreList(recomputed)}});
+}
+
+std::string FormulaCellsMessage(std::string_view fileName, std::uint64_t count) {
+    const bool one = count == 1;
+    return Format(Message::FormulaCells, {{"file", std::string(fileName)},
+                                          {"count", std::to_string(count)},
+                                          {"cells", one ? "cell" : "cells"},
+                                          {"begin", one ? "begins" : "begin"}});
+}
+
+std::string ChangedWhileReadMessage(std::string_view fileName) {
+    return Format(Message::ChangedWhileRead, {{"file", std::string(fileName)}});
 }
 
 std::string SkippedSummaryMessage(std::string_view fileName, int skipped, int exported) {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/AnswerFile.h"
-#include "core/CsvRecords.h"
 #include "core/Scoring.h"
+#include "export/AnswerFileReader.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,17 +18,6 @@ inline constexpr const char* ScoreNames[ScoreCount] = {
     "SpanScoreBlock1",  "SpanScoreBlock2",    "SpanScoreBlock3",
 };
 
-// A line that was left out: why, and where.
-struct SkippedLine {
-    int line = 0;  // the line of the file (from 1) where the record began
-    // Either a damage that kept the record from being split into fields...
-    std::optional<CsvProblem> split;
-    // ...or one that kept its fields from making a sheet.
-    std::optional<SheetProblem> sheet;
-    std::string fieldText;  // the damaged field, for a score that is not a number
-    int fieldCount = 0;     // all fields of the record, for a score's place among them
-};
-
 // "antwoord.txt line 7: error: field 160, score 4 (SpanScoreBlock1), is 'x',
 // not a whole number; the line is left out".
 std::string SkippedLineMessage(std::string_view fileName, const SkippedLine& skipped);
@@ -37,6 +26,14 @@ std::string SkippedLineMessage(std::string_view fileName, const SkippedLine& ski
 // and typed texts give; the line is exported all the same.
 std::string ScoresDifferMessage(std::string_view fileName, int line, const ScoreSet& saved,
                                 const ScoreSet& recomputed);
+
+// A warning for cells of the table whose text a spreadsheet that opens the
+// table directly would take for a formula; count is more than 0.
+std::string FormulaCellsMessage(std::string_view fileName, std::uint64_t count);
+
+// An error for a file that was not the same when read for the rows as when
+// read for the columns: the table does not match it.
+std::string ChangedWhileReadMessage(std::string_view fileName);
 
 // The last message when lines were left out.
 std::string SkippedSummaryMessage(std::string_view fileName, int skipped, int exported);

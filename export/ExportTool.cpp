@@ -9,9 +9,9 @@
 #include "platform/Inspection.h"
 #include "platform/IoError.h"
 
-#include <array>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,30 +27,42 @@ void Error(std::string_view text) {
     WriteLine(Stream::Err, "woordreeks-export: " + std::string(text));
 }
 
-// The file's bytes, or nothing after an error message. The open is the
-// inspection's: read access only, no lock, every sharing allowed.
-std::optional<std::string> ReadWholeFile(const std::string& path) {
+// The file, open for reading, or nothing after an error message. The open
+// is the inspection's: read access only, no lock, every sharing allowed.
+std::unique_ptr<InspectedFile> OpenInput(const std::string& path) {
     try {
-        InspectedFile file(path);
-        if (file.Kind() == FileKind::Folder) {
+        auto file = std::make_unique<InspectedFile>(path);
+        if (file->Kind() == FileKind::Folder) {
             Error("cannot read " + path + ": it is a folder");
-            return std::nullopt;
+            return nullptr;
         }
-        if (file.Kind() != FileKind::Regular) {
+        if (file->Kind() != FileKind::Regular) {
             Error("cannot read " + path + ": it is not a regular file");
-            return std::nullopt;
+            return nullptr;
         }
-        std::string bytes;
-        std::array<char, 64 * 1024> block{};
-        for (std::size_t got; (got = file.ReadSome(block)) > 0;) {
-            bytes.append(block.data(), got);
-        }
-        return bytes;
+        return file;
     } catch (const IoError& error) {
         Error("cannot read " + path + ": " + error.what());
-        return std::nullopt;
+        return nullptr;
     }
 }
+
+// The open file, read from its first byte at every call.
+class FileInput final : public AnswerFileInput {
+  public:
+    explicit FileInput(InspectedFile& file) : file_(file) {}
+    ByteSource& FromStart() override {
+        if (started_) {
+            file_.Rewind();
+        }
+        started_ = true;
+        return file_;
+    }
+
+  private:
+    InspectedFile& file_;
+    bool started_ = false;
+};
 
 std::filesystem::path Utf8Path(const std::string& path) {
     return std::filesystem::path(
@@ -122,8 +134,8 @@ int RunExport(const std::vector<std::string>& args) {
         return reply.status;
     }
     const ExportCommand& command = std::get<ExportCommand>(parsed);
-    const std::optional<std::string> bytes = ReadWholeFile(command.input);
-    if (!bytes) {
+    const std::unique_ptr<InspectedFile> input = OpenInput(command.input);
+    if (!input) {
         return CouldNotRun;
     }
     if (!command.output.empty() && SameFile(command.output, command.input)) {
@@ -135,13 +147,24 @@ int RunExport(const std::vector<std::string>& args) {
         Error("cannot write the table to " + command.output);
         return CouldNotRun;
     }
-    const ExportCounts counts =
-        ExportAnswerFile(*bytes, command.input, command.options,
-                         {[&](std::string_view table) { output.Write(table); },
-                          [](std::string_view message) { WriteLine(Stream::Err, message); }});
+    FileInput file(*input);
+    ExportCounts counts;
+    try {
+        counts =
+            ExportAnswerFile(file, command.input, command.options,
+                             {[&](std::string_view table) { output.Write(table); },
+                              [](std::string_view message) { WriteLine(Stream::Err, message); }});
+    } catch (const IoError& error) {
+        output.Finish();
+        Error("cannot read " + command.input + ": " + error.what() + "; the table is not whole");
+        return CouldNotRun;
+    }
     if (!output.Finish()) {
         Error("the table could not be written whole to " +
               (command.output.empty() ? std::string("standard output") : command.output));
+        return CouldNotRun;
+    }
+    if (counts.changedWhileRead) {
         return CouldNotRun;
     }
     return counts.skipped > 0 ? SomeLeftOut : AllExported;

@@ -2,8 +2,8 @@
 #include "export/Report.h"
 
 #include "core/AnswerFile.h"
-#include "core/CsvRecords.h"
 #include "core/SheetFiles.h"
+#include "export/AnswerFileReader.h"
 #include "export/ExportMessages.h"
 #include "export/OpenInBrowser.h"
 #include "export/ReportPage.h"
@@ -65,15 +65,6 @@ std::variant<std::unique_ptr<InspectedFile>, std::string> OpenInput(const std::s
     }
 }
 
-std::string ReadAll(ByteSource& source) {
-    std::string bytes;
-    std::array<char, 64 * 1024> block{};
-    for (std::size_t got; (got = source.ReadSome(block)) > 0;) {
-        bytes.append(block.data(), got);
-    }
-    return bytes;
-}
-
 // A source that counts the bytes taken from it: the page gives the sizes it
 // read, not those at the open, as a save may append meanwhile.
 class CountedSource final : public ByteSource {
@@ -92,34 +83,18 @@ class CountedSource final : public ByteSource {
     std::int64_t count_ = 0;
 };
 
-// Feeds the builder the sheets of antwoord.txt, and a message for each line
-// that makes none, as the export's tables read them.
+// Feeds the builder the sheets of antwoord.txt, one line at a time as the
+// export's tables read them, and the export's message for each line that
+// makes none.
 void ReadAnswerFile(ByteSource& source, const std::string& name, StudyBuilder& builder) {
-    const std::string bytes = ReadAll(source);
-    CsvReader reader(bytes);
-    while (std::optional<CsvRecord> record = reader.Next()) {
-        SkippedLine skipped;
-        skipped.line = record->firstLine;
-        skipped.fieldCount = static_cast<int>(record->fields.size());
-        std::variant<KeptSheet, SheetProblem> read = SheetProblem{};
-        if (record->problem) {
-            skipped.split = record->problem;
+    AnswerFileReader reader(source);
+    while (std::optional<AnswerFileEntry> entry = reader.Next()) {
+        if (const SheetLine* sheet = std::get_if<SheetLine>(&*entry)) {
+            builder.AddAnswerSheet(sheet->line, sheet->sheet);
         } else {
-            read = ReadKeptSheet(record->fields);
-            if (const SheetProblem* problem = std::get_if<SheetProblem>(&read)) {
-                skipped.sheet = *problem;
-                if (problem->damage == SheetDamage::ScoreNotANumber) {
-                    skipped.fieldText =
-                        record->fields[static_cast<std::size_t>(problem->field - 1)];
-                }
-            }
+            const SkippedLine& skipped = std::get<SkippedLine>(*entry);
+            builder.AddDamagedAnswerLine(skipped.line, SkippedLineMessage(name, skipped));
         }
-        if (skipped.split || skipped.sheet) {
-            builder.AddDamagedAnswerLine(record->firstLine, SkippedLineMessage(name, skipped));
-            reader.ResumeAfterFirstLine();
-            continue;
-        }
-        builder.AddAnswerSheet(record->firstLine, std::get<KeptSheet>(read));
     }
 }
 

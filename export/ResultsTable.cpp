@@ -3,6 +3,7 @@
 
 #include "core/AnswerFile.h"
 #include "core/TextLines.h"
+#include "export/ExportTables.h"
 #include "platform/ByteSource.h"
 
 #include <array>
@@ -98,7 +99,7 @@ class LineState {
         ++commas_;
         current_.end = position_;
         ++position_;
-        if (LooksLikeFormula(current_.head) && formulas_.size() < FormulasPerLine + ScoreCount) {
+        if (StartsLikeFormula(current_.head) && formulas_.size() < FormulasPerLine + ScoreCount) {
             formulas_.push_back({commas_, current_.head});
         }
         last_[static_cast<std::size_t>(commas_ % Kept)] = std::move(current_);

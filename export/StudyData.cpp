@@ -3,11 +3,12 @@
 
 #include "core/Answers.h"
 #include "core/TestLayout.h"
+#include "export/ExportTables.h"
 #include "export/ReportMessages.h"
 #include "export/TolerantScoring.h"
 #include "export/Utf8Text.h"
 
-#include <deque>
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -25,17 +26,6 @@ std::string ScoresText(const ScoreSet& scores) {
 constexpr std::size_t FormulaShown = 20;
 
 }  // namespace
-
-bool LooksLikeFormula(std::string_view cell) {
-    if (cell.empty() || (cell[0] != '=' && cell[0] != '+' && cell[0] != '-' && cell[0] != '@')) {
-        return false;
-    }
-    if (cell[0] == '=' || cell[0] == '@') {
-        return true;
-    }
-    const std::string_view rest = cell.substr(1);
-    return rest.empty() || rest.find_first_not_of("0123456789.") != std::string_view::npos;
-}
 
 void TextDigest::Add(std::string_view bytes) {
     std::uint64_t hash = hash_;
@@ -56,10 +46,10 @@ StudyBuilder::StudyBuilder(FileFacts results, FileFacts answers, std::string ver
 }
 
 void StudyBuilder::AddHealth(HealthKind kind, const std::string& file, std::int64_t line,
-                             std::string finding) {
+                             const std::function<std::string()>& finding) {
     HealthList& list = study_.health[static_cast<std::size_t>(kind)];
     if (list.items.size() < MostListed) {
-        list.items.push_back({file, line, std::move(finding)});
+        list.items.push_back({file, line, finding()});
     }
     ++list.count;
 }
@@ -74,25 +64,36 @@ void StudyBuilder::AddResultsRow(ResultsRow row) {
             study_.scores[n].Add(scores[n]);
         }
     } else {
-        AddHealth(HealthKind::NotAResultsLine, file, row.line,
-                  FillText(TextOf(HealthKind::NotAResultsLine).finding,
-                           {{"fields", std::to_string(row.fields)}}));
+        AddHealth(HealthKind::NotAResultsLine, file, row.line, [&] {
+            return FillText(TextOf(HealthKind::NotAResultsLine).finding,
+                            {{"fields", std::to_string(row.fields)}});
+        });
     }
     if (lastResultsLine_ && row.digest.Length() > 0 && row.digest == *lastResultsLine_) {
-        AddHealth(HealthKind::DoubledResultsLine, file, row.line,
-                  FillText(TextOf(HealthKind::DoubledResultsLine).finding,
-                           {{"previous", std::to_string(*lastResultsNumber_)}}));
+        AddHealth(HealthKind::DoubledResultsLine, file, row.line, [&] {
+            return FillText(TextOf(HealthKind::DoubledResultsLine).finding,
+                            {{"previous", std::to_string(*lastResultsNumber_)}});
+        });
     }
     lastResultsLine_ = row.digest;
     lastResultsNumber_ = row.line;
     for (const FormulaCell& cell : row.formulas) {
-        AddHealth(HealthKind::FormulaCell, file, row.line,
-                  FillText(TextOf(HealthKind::FormulaCell).finding,
-                           {{"field", std::to_string(cell.field)},
-                            {"text", Utf8FromWindows1252(cell.head)}}));
+        AddHealth(HealthKind::FormulaCell, file, row.line, [&] {
+            return FillText(
+                TextOf(HealthKind::FormulaCell).finding,
+                {{"field", std::to_string(cell.field)}, {"text", Utf8FromWindows1252(cell.head)}});
+        });
     }
-    row.formulas.clear();
-    rows_.push_back(std::move(row));
+    SheetRow sheet;
+    sheet.resultsLine = row.line;
+    sheet.record = Utf8FromWindows1252(row.recordHead);
+    sheet.recordCut = row.recordCut;
+    sheet.saved = row.scores;
+    if (row.scores) {
+        resultsKeys_.push_back({row.digest, study_.sheets.size()});
+    }
+    resultsFields_.push_back(row.fields);
+    study_.sheets.push_back(std::move(sheet));
 }
 
 void StudyBuilder::AddAnswerSheet(std::int64_t line, const KeptSheet& sheet) {
@@ -125,15 +126,17 @@ void StudyBuilder::AddAnswerSheet(std::int64_t line, const KeptSheet& sheet) {
     }
 
     if (recomputed != sheet.scores) {
-        AddHealth(HealthKind::ScoresDiffer, file, line,
-                  FillText(TextOf(HealthKind::ScoresDiffer).finding,
-                           {{"saved", ScoresText(sheet.scores)},
-                            {"recomputed", ScoresText(recomputed)}}));
+        AddHealth(HealthKind::ScoresDiffer, file, line, [&] {
+            return FillText(
+                TextOf(HealthKind::ScoresDiffer).finding,
+                {{"saved", ScoresText(sheet.scores)}, {"recomputed", ScoresText(recomputed)}});
+        });
     }
     if (lastSheet_ && *lastSheet_ == sheet) {
-        AddHealth(HealthKind::DoubledAnswerLine, file, line,
-                  FillText(TextOf(HealthKind::DoubledAnswerLine).finding,
-                           {{"previous", std::to_string(lastSheetLine_)}}));
+        AddHealth(HealthKind::DoubledAnswerLine, file, line, [&] {
+            return FillText(TextOf(HealthKind::DoubledAnswerLine).finding,
+                            {{"previous", std::to_string(lastSheetLine_)}});
+        });
     }
     lastSheet_ = sheet;
     lastSheetLine_ = line;
@@ -143,11 +146,12 @@ void StudyBuilder::AddAnswerSheet(std::int64_t line, const KeptSheet& sheet) {
     std::size_t formulas = 0;
     const auto look = [&](std::string_view cell) {
         ++field;
-        if (LooksLikeFormula(cell) && formulas++ < FormulasPerLine) {
-            AddHealth(HealthKind::FormulaCell, file, line,
-                      FillText(TextOf(HealthKind::FormulaCell).finding,
-                               {{"field", std::to_string(field)},
-                                {"text", Utf8FromWindows1252(cell.substr(0, FormulaShown))}}));
+        if (StartsLikeFormula(cell) && formulas++ < FormulasPerLine) {
+            AddHealth(HealthKind::FormulaCell, file, line, [&] {
+                return FillText(TextOf(HealthKind::FormulaCell).finding,
+                                {{"field", std::to_string(field)},
+                                 {"text", Utf8FromWindows1252(cell.substr(0, FormulaShown))}});
+            });
         }
     };
     for (const std::string& recordLine : sheet.recordLines) {
@@ -186,9 +190,10 @@ void StudyBuilder::AddAnswerSheet(std::int64_t line, const KeptSheet& sheet) {
 
 void StudyBuilder::AddDamagedAnswerLine(std::int64_t line, std::string message) {
     ++study_.answerLinesLeftOut;
-    AddHealth(
-        HealthKind::DamagedAnswerLine, study_.answers.name, line,
-        FillText(TextOf(HealthKind::DamagedAnswerLine).finding, {{"message", std::move(message)}}));
+    AddHealth(HealthKind::DamagedAnswerLine, study_.answers.name, line, [&] {
+        return FillText(TextOf(HealthKind::DamagedAnswerLine).finding,
+                        {{"message", std::move(message)}});
+    });
 }
 
 void StudyBuilder::SetBytesRead(std::int64_t results, std::int64_t answers) {
@@ -200,74 +205,80 @@ Study StudyBuilder::Finish() {
     // The usual field count: the one most lines have; on a tie the latest
     // line's, as woordreeks-check counts it.
     std::map<std::int64_t, std::int64_t> linesWithFields;
-    for (const ResultsRow& row : rows_) {
-        ++linesWithFields[row.fields];
+    for (const std::int64_t fields : resultsFields_) {
+        ++linesWithFields[fields];
     }
-    if (!rows_.empty()) {
-        std::int64_t usual = rows_.back().fields;
+    if (!resultsFields_.empty()) {
+        std::int64_t usual = resultsFields_.back();
         for (const auto& [fields, count] : linesWithFields) {
             if (count > linesWithFields[usual]) {
                 usual = fields;
             }
         }
-        for (const ResultsRow& row : rows_) {
-            if (row.fields != usual) {
-                AddHealth(HealthKind::FieldCount, study_.results.name, row.line,
-                          FillText(TextOf(HealthKind::FieldCount).finding,
-                                   {{"fields", std::to_string(row.fields)},
-                                    {"others", std::to_string(linesWithFields[usual])},
-                                    {"usual", std::to_string(usual)}}));
+        const std::int64_t others = linesWithFields[usual];
+        for (std::size_t n = 0; n < resultsFields_.size(); ++n) {
+            const std::int64_t fields = resultsFields_[n];
+            if (fields != usual) {
+                AddHealth(HealthKind::FieldCount, study_.results.name, study_.sheets[n].resultsLine,
+                          [&] {
+                              return FillText(TextOf(HealthKind::FieldCount).finding,
+                                              {{"fields", std::to_string(fields)},
+                                               {"others", std::to_string(others)},
+                                               {"usual", std::to_string(usual)}});
+                          });
             }
         }
     }
 
     // Each typed-words line takes the first results line not yet taken whose
-    // text is the one its record and saved scores make.
-    std::map<TextDigest, std::deque<std::size_t>> unmatched;
-    for (std::size_t n = 0; n < rows_.size(); ++n) {
-        if (rows_[n].scores) {
-            unmatched[rows_[n].digest].push_back(n);
-        }
-    }
-    std::vector<std::optional<std::size_t>> partner(rows_.size());
-    std::vector<bool> taken(answers_.size(), false);
+    // text is the one its record and saved scores make: the keys in order,
+    // each run of equal ones in the order of the file.
+    std::sort(resultsKeys_.begin(), resultsKeys_.end());
+    std::vector<bool> rowTaken(study_.sheets.size(), false);
+    std::vector<bool> answerTaken(answers_.size(), false);
     for (std::size_t a = 0; a < answers_.size(); ++a) {
-        const auto found = unmatched.find(answers_[a].resultsLine);
-        if (found != unmatched.end() && !found->second.empty()) {
-            partner[found->second.front()] = a;
-            found->second.pop_front();
-            taken[a] = true;
-            ++study_.matched;
+        auto key =
+            std::lower_bound(resultsKeys_.begin(), resultsKeys_.end(), answers_[a].resultsLine,
+                             [](const std::pair<TextDigest, std::size_t>& k, const TextDigest& d) {
+                                 return k.first < d;
+                             });
+        for (; key != resultsKeys_.end() && key->first == answers_[a].resultsLine; ++key) {
+            if (!rowTaken[key->second]) {
+                SheetRow& sheet = study_.sheets[key->second];
+                sheet.answerLine = answers_[a].row.answerLine;
+                sheet.recomputed = answers_[a].row.recomputed;
+                sheet.tolerant = answers_[a].row.tolerant;
+                rowTaken[key->second] = true;
+                answerTaken[a] = true;
+                ++study_.matched;
+                break;
+            }
         }
     }
 
-    const bool words = study_.answers.present;
-    for (std::size_t n = 0; n < rows_.size(); ++n) {
-        const ResultsRow& row = rows_[n];
-        SheetRow sheet;
-        if (partner[n]) {
-            sheet = answers_[*partner[n]].row;
-        } else if (words && row.scores) {
-            AddHealth(HealthKind::ResultsWithoutWords, study_.results.name, row.line,
-                      FillText(TextOf(HealthKind::ResultsWithoutWords).finding,
-                               {{"other", study_.answers.name}}));
+    if (study_.answers.present) {
+        for (std::size_t n = 0; n < study_.sheets.size(); ++n) {
+            if (!rowTaken[n] && study_.sheets[n].saved) {
+                AddHealth(HealthKind::ResultsWithoutWords, study_.results.name,
+                          study_.sheets[n].resultsLine, [&] {
+                              return FillText(TextOf(HealthKind::ResultsWithoutWords).finding,
+                                              {{"other", study_.answers.name}});
+                          });
+            }
         }
-        sheet.resultsLine = row.line;
-        sheet.record = Utf8FromWindows1252(row.recordHead);
-        sheet.recordCut = row.recordCut;
-        sheet.saved = row.scores;
-        study_.sheets.push_back(std::move(sheet));
     }
     for (std::size_t a = 0; a < answers_.size(); ++a) {
-        if (!taken[a]) {
-            AddHealth(HealthKind::WordsWithoutResults, study_.answers.name, answers_[a].line,
-                      FillText(TextOf(HealthKind::WordsWithoutResults).finding,
-                               {{"other", study_.results.name}}));
-            study_.sheets.push_back(answers_[a].row);
+        if (!answerTaken[a]) {
+            AddHealth(HealthKind::WordsWithoutResults, study_.answers.name, answers_[a].line, [&] {
+                return FillText(TextOf(HealthKind::WordsWithoutResults).finding,
+                                {{"other", study_.results.name}});
+            });
+            study_.sheets.push_back(std::move(answers_[a].row));
         }
     }
-    rows_.clear();
     answers_.clear();
+    resultsKeys_.clear();
+    resultsFields_.clear();
     return std::move(study_);
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -32,10 +33,6 @@ class TextDigest {
     std::int64_t length_ = 0;
     std::uint64_t hash_ = 0xcbf29ce484222325u;
 };
-
-// Whether a spreadsheet takes cell for a formula: it begins with = or @, or
-// with + or - and is not a number ("-3" and "+31" stay numbers).
-bool LooksLikeFormula(std::string_view cell);
 
 // A cell that a spreadsheet would take as a formula: where, and its first
 // bytes (Windows-1252).
@@ -154,11 +151,14 @@ class StudyBuilder {
     Study Finish();
 
   private:
+    // The finding is made only for an item that is listed.
     void AddHealth(HealthKind kind, const std::string& file, std::int64_t line,
-                   std::string finding);
+                   const std::function<std::string()>& finding);
 
-    Study study_;
-    std::vector<ResultsRow> rows_;
+    Study study_;  // its sheets: one per results line so far
+    // The digest of each results line with scores, and its sheet's place.
+    std::vector<std::pair<TextDigest, std::size_t>> resultsKeys_;
+    std::vector<std::int64_t> resultsFields_;  // of each results line
     struct AnswerEntry {
         std::int64_t line;
         TextDigest resultsLine;  // of the results line its record and saved scores make

@@ -7,6 +7,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace woordreeks {
 namespace {
@@ -97,6 +99,45 @@ TEST(ToWindows1252Test, Texts) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(ToWindows1252(row.text), row.bytes);
+    }
+}
+
+// Every byte folded, against a table in characters: each of the letters
+// that changes, and what it becomes; every other byte stays.
+TEST(FoldCaseAndAccentTest, EveryByte) {
+    const std::pair<std::u16string_view, char16_t> changes[] = {
+        {u"abcdefghijklmnopqrstuvwxyz", 0},  // each to its capital
+        {u"àáâãäåÀÁÂÃÄÅ", u'A'},
+        {u"æ", u'Æ'},
+        {u"çÇ", u'C'},
+        {u"èéêëÈÉÊË", u'E'},
+        {u"ìíîïÌÍÎÏ", u'I'},
+        {u"ð", u'Ð'},
+        {u"ñÑ", u'N'},
+        {u"òóôõöÒÓÔÕÖ", u'O'},
+        {u"ø", u'Ø'},
+        {u"ùúûüÙÚÛÜ", u'U'},
+        {u"ýÝÿŸ", u'Y'},
+        {u"þ", u'Þ'},
+        {u"šŠ", u'S'},
+        {u"žŽ", u'Z'},
+        {u"œ", u'Œ'},
+    };
+    std::map<unsigned char, unsigned char> expected;
+    for (const auto& [letters, folded] : changes) {
+        for (char16_t letter : letters) {
+            const char16_t to = folded != 0 ? folded : static_cast<char16_t>(letter - 0x20);
+            expected[static_cast<unsigned char>(ToWindows1252(std::u16string(1, letter))[0])] =
+                static_cast<unsigned char>(ToWindows1252(std::u16string(1, to))[0]);
+        }
+    }
+    ASSERT_EQ(expected.size(), 26u + 12 + 1 + 2 + 8 + 8 + 1 + 2 + 10 + 1 + 8 + 4 + 1 + 2 + 2 + 1);
+    for (int value = 0; value <= 0xFF; ++value) {
+        SCOPED_TRACE("byte " + std::to_string(value));
+        const auto byte = static_cast<unsigned char>(value);
+        const auto it = expected.find(byte);
+        EXPECT_EQ(static_cast<unsigned char>(FoldCaseAndAccent(static_cast<char>(byte))),
+                  it != expected.end() ? it->second : byte);
     }
 }
 

@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/CommandLine.h"
 
+#include "cli/Replies.h"
+#include "export/AnswerFileReader.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace woordreeks {
 namespace {
 
 ExportCommand Command(std::string input, std::string output = "", TableKind table = TableKind::Long,
-                      int tolerance = 1) {
-    return {std::move(input), std::move(output), {table, tolerance}};
+                      int tolerance = 1, bool fold = false) {
+    return {std::move(input), std::move(output), {table, tolerance, fold}};
 }
 
 TEST(ParseCommandLineTest, ReadsWhatIsAskedFor) {
@@ -33,6 +37,12 @@ TEST(ParseCommandLineTest, ReadsWhatIsAskedFor) {
         {"--tolerance=",
          {"--tolerance=3", "--per-sheet", "a.txt"},
          Command("a.txt", "", TableKind::PerSheet, 3)},
+        {"per sheet with the folded scores",
+         {"--fold", "--per-sheet", "--tolerance=2", "a.txt"},
+         Command("a.txt", "", TableKind::PerSheet, 2, true)},
+        {"the folded scores without --per-sheet",
+         {"--fold", "a.txt"},
+         UsageError{"--fold is for the scores of --per-sheet"}},
         {"a name that begins with a dash, after --",
          {"--", "-antwoord.txt"},
          Command("-antwoord.txt")},
@@ -101,6 +111,24 @@ TEST(ParseCommandLineTest, NeverWritesOverTheProgramsOwnFiles) {
     }
     EXPECT_TRUE(
         std::holds_alternative<ExportCommand>(ParseCommandLine({"-o", "antwoord.csv", "a.txt"})));
+}
+
+TEST(HelpTextTest, NamesEveryOptionAndTheLineLimit) {
+    const cli::ProgramText& text = ExportProgramText();
+    for (const char* wanted :
+         {"--per-sheet", "--tolerance N", "--fold", "-o FILE", AnswerLineLimitText}) {
+        SCOPED_TRACE(wanted);
+        bool inUsage = false;
+        bool described = false;
+        for (const char* line : text.usage) {
+            inUsage = inUsage || std::string_view(line).find(wanted) != std::string_view::npos;
+        }
+        for (const char* line : text.description) {
+            described = described || std::string_view(line).find(wanted) != std::string_view::npos;
+        }
+        EXPECT_TRUE(described);
+        EXPECT_EQ(inUsage, wanted != std::string_view(AnswerLineLimitText));
+    }
 }
 
 }  // namespace

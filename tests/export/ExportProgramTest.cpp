@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real woordreeks-export, as a researcher runs it.
 #include "export/AnswerFileFixture.h"
+#include "export/AnswerFileReader.h"
 #include "export/ExportRun.h"
 #include "export/ExportTables.h"
 #include "platform/File.h"
@@ -105,6 +106,59 @@ TEST(ExportProgramTest, ReadsTheFileWhileASaveHoldsItLocked) {
     EXPECT_EQ(run.out, TableOf(folder.bytes));
 }
 
+TEST(ExportProgramTest, ALongLineFormulaCellsAndFoldedScores) {
+    FixtureSheet formula;
+    formula.record = {"=SUM(1)"};
+    FixtureSheet accented;
+    accented.keyWords[0] = "CAF\xC9";
+    accented.typed[0] = "caf\xE9";
+    // Far over the limit, and read through in one piece: no line end in it.
+    const std::string longLine = std::string(AnswerLineLimit + 100, 'x') + "\r\n";
+    struct Row {
+        const char* name;
+        std::vector<std::string> args;
+        ExportOptions options;
+        std::string file;
+        int status;
+        std::vector<std::string> err;
+    };
+    const Row rows[] = {
+        {"a line over the limit",
+         {"antwoord.txt"},
+         {},
+         FixtureLine({}) + longLine + FixtureLine(accented),
+         1,
+         {"antwoord.txt line 2: error: the line is longer than 16 MiB, the most that "
+          "woordreeks-export reads as one line (a saved sheet takes a few KB); the line is left "
+          "out and the lines after it are read on their own",
+          "antwoord.txt: 1 line left out, 2 sheets exported"}},
+        {"cells that begin like a formula",
+         {"--per-sheet", "antwoord.txt"},
+         {TableKind::PerSheet, 1},
+         FixtureLine(formula) + FixtureLine({}),
+         0,
+         {"antwoord.txt: warning: 1 cell of the table begins with =, +, - or @, which a "
+          "spreadsheet that opens the table directly can take for a formula; the table holds the "
+          "text as typed: to keep every cell as text, import the table as the README's section "
+          "\"Opening a table in a spreadsheet\" says"}},
+        {"the folded scores",
+         {"--per-sheet", "--fold", "antwoord.txt"},
+         {TableKind::PerSheet, 1, true},
+         FixtureLine(accented),
+         0,
+         {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        dir.Write("antwoord.txt", row.file);
+        const ProgramRun run = RunExportProgram(row.args, dir.path());
+        EXPECT_EQ(run.status, row.status);
+        EXPECT_EQ(Lines(run.err), row.err);
+        EXPECT_EQ(run.out, TableOf(row.file, row.options));
+    }
+}
+
 TEST(ExportProgramTest, UsageAndFilesThatCannotBeRead) {
     const AnswerFolder folder;
     fs::create_directory(fs::path(folder.dir.path()) / "map");
@@ -116,7 +170,7 @@ TEST(ExportProgramTest, UsageAndFilesThatCannotBeRead) {
         std::string outStart;
     };
     const std::string usage =
-        "usage: woordreeks-export [--per-sheet [--tolerance N]] [-o FILE] ANTWOORD_FILE";
+        "usage: woordreeks-export [--per-sheet [--tolerance N] [--fold]] [-o FILE] ANTWOORD_FILE";
     const std::string reportUsage =
         "       woordreeks-export --report [--tolerance N] [--open] [-o FILE] [FOLDER]";
     const Row rows[] = {

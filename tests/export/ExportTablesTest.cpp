@@ -3,15 +3,21 @@
 
 #include "core/TestLayout.h"
 #include "export/AnswerFileFixture.h"
+#include "export/AnswerFileReader.h"
 #include "export/ExportMessages.h"
+#include "platform/ByteSource.h"
 #include "support/RandomGrids.h"
 #include "support/SheetData.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace woordreeks {
@@ -463,6 +469,234 @@ TEST(ExportTablesTest, RecomputedScoresAndCreditsAreTheProgramsOnRandomSheets) {
                       credited[box] ? "1" : "0");
         }
     }
+}
+
+TEST(ExportTablesTest, ALineOverTheLimitIsLeftOutAndTheOthersExported) {
+    FixtureSheet third;
+    third.record = {"P003"};
+    // A sheet's line padded, through its record, to the limit and one byte more.
+    FixtureSheet padded;
+    padded.record = {"P002", ""};
+    const std::size_t unpadded = FixtureLine(padded).size();
+    struct Row {
+        const char* name;
+        std::size_t lineBytes;
+        std::vector<std::string> messages;
+        std::vector<std::string> exportedLines;
+    };
+    const Row rows[] = {
+        {"a line of just the limit", AnswerLineLimit, {}, {"1", "2", "3"}},
+        {"a byte more",
+         AnswerLineLimit + 1,
+         {"antwoord.txt line 2: error: the line is longer than 16 MiB, the most that "
+          "woordreeks-export reads as one line (a saved sheet takes a few KB); the line is left "
+          "out and the lines after it are read on their own",
+          "antwoord.txt: 1 line left out, 2 sheets exported"},
+         {"1", "3"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        padded.record[1] = std::string(row.lineBytes - unpadded, 'x');
+        const std::string line = FixtureLine(padded);
+        ASSERT_EQ(line.size(), row.lineBytes);
+        const ExportRun run = Export(FixtureLine({}) + line + FixtureLine(third), PerSheet());
+        EXPECT_EQ(run.messages, row.messages);
+        EXPECT_EQ(Column(run.table, "source_line"), row.exportedLines);
+    }
+}
+
+TEST(ExportTablesTest, CountsTheTextCellsThatASpreadsheetTakesForFormulas) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> record;
+        std::string typed;  // in line 1 box 4, beyond the set size
+        std::string key;    // key word 1
+        std::uint64_t longCells, perSheetCells;
+    };
+    const Row rows[] = {
+        {"nothing of the kind", {"P001", "a=b", "x-y"}, "a+b", "BOOM", 0, 0},
+        {"a record line, in every row of the sheet", {"=1+1"}, "", "BOOM", 90, 1},
+        {"a record line that begins with @", {"@home"}, "", "BOOM", 90, 1},
+        {"a typed word, as typed and as compared", {"P001"}, "=HYPERLINK(\"x\")", "BOOM", 2, 0},
+        {"a typed plus sign", {"P001"}, "+31", "BOOM", 2, 0},
+        {"a typed minus sign, even before a number", {"P001"}, "-5", "BOOM", 2, 0},
+        {"a typed blank first: the answer has lost it", {"P001"}, " =x", "BOOM", 1, 0},
+        {"a key word", {"P001"}, "", "-BOOM", 1, 0},
+        {"each of them", {"+x", "-y"}, "@z", "=K", 2 * 90 + 2 + 1, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FixtureSheet sheet;
+        sheet.record = row.record;
+        sheet.typed[BoxIndex(1, 4)] = row.typed;
+        sheet.keyWords[0] = row.key;
+        for (const ExportOptions& options : {ExportOptions{}, PerSheet()}) {
+            const std::uint64_t cells =
+                options.table == TableKind::Long ? row.longCells : row.perSheetCells;
+            const ExportRun run = Export(FixtureLine(sheet), options);
+            EXPECT_EQ(run.counts.formulaCells, cells);
+            std::vector<std::string> messages;
+            if (cells > 0) {
+                messages.push_back(
+                    "antwoord.txt: warning: " + std::to_string(cells) +
+                    (cells == 1 ? " cell of the table begins" : " cells of the table begin") +
+                    " with =, +, - or @, which a spreadsheet that opens the table directly can "
+                    "take for a formula; the table holds the text as typed: to keep every cell "
+                    "as text, import the table as the README's section \"Opening a table in a "
+                    "spreadsheet\" says");
+            }
+            EXPECT_EQ(run.messages, messages);
+        }
+    }
+    // The numbers the tool writes are none: a saved score of an edited line
+    // that is negative is a number to a spreadsheet, as it should be.
+    FixtureSheet edited;
+    edited.scores = ScoreSet{-1, 60, 60, 20, 20, 20};
+    const ExportRun run = Export(FixtureLine(edited), PerSheet());
+    EXPECT_EQ(run.table.Cell(0, "saved_AnyPositionScore"), "-1");
+    EXPECT_EQ(run.counts.formulaCells, 0u);
+}
+
+// Bytes that are others at the second read than at the first.
+class ChangingInput final : public AnswerFileInput {
+  public:
+    ChangingInput(std::string first, std::string second)
+        : reads_{std::move(first), std::move(second)} {}
+    ByteSource& FromStart() override {
+        source_.emplace(reads_.at(next_++));
+        return *source_;
+    }
+
+  private:
+    std::array<std::string, 2> reads_;
+    std::size_t next_ = 0;
+    std::optional<MemorySource> source_;
+};
+
+TEST(ExportTablesTest, AFileThatChangesBetweenTheReadsIsReportedOrLeftAsItWas) {
+    const std::string first = FixtureLine({});
+    FixtureSheet second;
+    second.record = {"P002"};
+    FixtureSheet longer;
+    longer.record = {"P001", "21"};
+    const std::string changed =
+        "antwoord.txt: error: the file changed while it was read, so the table does not match "
+        "it: run woordreeks-export again";
+    struct Row {
+        const char* name;
+        std::string firstRead, secondRead;
+        std::vector<std::string> messages;
+        std::vector<std::string> exportedLines;
+    };
+    const Row rows[] = {
+        {"a sheet saved between the reads is left to the next export",
+         first,
+         first + FixtureLine(second),
+         {},
+         {"1"}},
+        {"the file cut short", first + FixtureLine(second), first, {changed}, {"1"}},
+        {"a record with more lines than the columns: no row that the header does not fit",
+         first + FixtureLine(second),
+         FixtureLine(longer) + FixtureLine(second),
+         {changed},
+         {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const ExportOptions& options : {ExportOptions{}, PerSheet()}) {
+            ChangingInput input(row.firstRead, row.secondRead);
+            std::string bytes;
+            std::vector<std::string> messages;
+            const ExportCounts counts = ExportAnswerFile(
+                input, "antwoord.txt", options,
+                {[&](std::string_view piece) { bytes += piece; },
+                 [&](std::string_view message) { messages.emplace_back(message); }});
+            EXPECT_EQ(messages, row.messages);
+            EXPECT_EQ(counts.changedWhileRead, !row.messages.empty());
+            const ReadTable table = ParseTable(bytes);
+            std::vector<std::string> lines;
+            for (std::size_t n = 0; n < table.rows.size();
+                 n += options.table == TableKind::Long ? BoxTotal : 1) {
+                lines.push_back(table.Cell(n, "source_line"));
+            }
+            EXPECT_EQ(lines, row.exportedLines);
+            if (row.messages.empty()) {
+                EXPECT_EQ(bytes, Export(row.firstRead, options).bytes);
+            }
+        }
+    }
+}
+
+TEST(ExportTablesTest, FoldedScoresCountAnswersWithCaseAndAccentsFolded) {
+    // Line 1 (set size 3, block 1) with its key words and typed texts; the
+    // other lines as typed perfectly.
+    struct Row {
+        const char* name;
+        std::vector<std::string> keys, typed;
+        ScoreSet recomputed, folded;
+    };
+    const ScoreSet all{60, 60, 60, 20, 20, 20};
+    const ScoreSet twoLost{58, 58, 57, 17, 20, 20};
+    const ScoreSet oneLost{59, 59, 57, 17, 20, 20};
+    const Row rows[] = {
+        {"accented capitals typed small",
+         {"CAF\xC9", "RU\xCFNE", "HUIS"},
+         {"caf\xE9", "ru\xEFne", "huis"},
+         twoLost,
+         all},
+        {"accented capitals typed as they are",
+         {"CAF\xC9", "RU\xCFNE", "HUIS"},
+         {"CAF\xC9", "RU\xCFNE", "huis"},
+         all,
+         all},
+        {"accents left out",
+         {"CAF\xC9", "RU\xCFNE", "HUIS"},
+         {"cafe", "ruine", "huis"},
+         twoLost,
+         all},
+        {"accents added", {"CAFE", "RUINE", "HUIS"}, {"caf\xE9", "Ru\xEFne", "huis"}, twoLost, all},
+        {"a key word in small letters",
+         {"boom", "FIETS", "HUIS"},
+         {"boom", "fiets", "huis"},
+         oneLost,
+         all},
+        {"a key word with a blank counts as no answer still",
+         {"IJS BAL", "FIETS", "HUIS"},
+         {"ijs bal", "fiets", "huis"},
+         oneLost,
+         oneLost},
+        {"two key words that fold to one are one word",
+         {"CAF\xC9", "CAFE", "HUIS"},
+         {"CAF\xC9", "cafe", "huis"},
+         all,
+         {59, 60, 60, 20, 20, 20}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FixtureSheet sheet;
+        for (std::size_t n = 0; n < 3; ++n) {
+            sheet.keyWords[n] = row.keys[n];
+            sheet.typed[BoxIndex(1, static_cast<int>(n) + 1)] = row.typed[n];
+        }
+        const ExportRun run = Export(FixtureLine(sheet), {TableKind::PerSheet, 0, true});
+        for (std::size_t s = 0; s < ScoreCount; ++s) {
+            const std::string name = ScoreNames[s];
+            EXPECT_EQ(run.table.Cell(0, "recomputed_" + name),
+                      std::to_string(row.recomputed.InOrder()[s]))
+                << name;
+            EXPECT_EQ(run.table.Cell(0, "folded_" + name), std::to_string(row.folded.InOrder()[s]))
+                << name;
+        }
+    }
+    // The columns come last, and only when asked for.
+    const ExportRun folded = Export(FixtureLine({}), {TableKind::PerSheet, 1, true});
+    const ExportRun plain = Export(FixtureLine({}), PerSheet());
+    ASSERT_EQ(folded.table.header.size(), plain.table.header.size() + ScoreCount);
+    EXPECT_EQ(std::vector<std::string>(folded.table.header.begin(),
+                                       folded.table.header.begin() +
+                                           static_cast<std::ptrdiff_t>(plain.table.header.size())),
+              plain.table.header);
+    EXPECT_EQ(folded.table.header.back(), "folded_SpanScoreBlock3");
 }
 
 }  // namespace
