@@ -34,7 +34,11 @@ std::string WideRatio(Wide numerator, Wide denominator, int decimals) {
     }
     // Twice the scaled ratio, plus one, halved: a half rounds up.
     const Wide rounded = (2 * num * scale + den) / (2 * den);
-    std::string text = (negative && rounded != 0 ? "-" : "") + WideDecimal(rounded / scale);
+    std::string text;
+    if (negative && rounded != 0) {
+        text += '-';
+    }
+    text += WideDecimal(rounded / scale);
     if (decimals > 0) {
         std::string fraction = WideDecimal(rounded % scale);
         fraction.insert(0, static_cast<std::size_t>(decimals) - fraction.size(), '0');
