@@ -64,7 +64,15 @@ if (($# == 0)); then
     cmake --build --preset dev --target woordreeks-export write_study_folders
 fi
 programs=()
-for p in "$@"; do programs+=("$(cd "$(dirname "$p")" && pwd)/$(basename "$p")"); done
+for p in "$@"; do
+    # A program that is not there would leave its folder's name empty, and
+    # the copy below would then take the whole file system from /.
+    [ -f "$p" ] || {
+        echo "test-windows: no program $p" >&2
+        exit 2
+    }
+    programs+=("$(cd "$(dirname "$p")" && pwd)/$(basename "$p")")
+done
 
 trap ws_stop EXIT
 trap 'exit 143' TERM INT HUP
