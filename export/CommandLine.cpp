@@ -13,6 +13,7 @@ namespace {
 constexpr const char* Usage[] = {
     "usage: woordreeks-export [--per-sheet [--tolerance N] [--fold]] [-o FILE]",
     "                         ANTWOORD_FILE",
+    "       woordreeks-export --report [--tolerance N] [--open] [-o FILE] [FOLDER]",
 };
 
 constexpr const char* Description[] = {
@@ -36,6 +37,12 @@ constexpr const char* Description[] = {
     "                 program makes only a to z capitals, so a key word with an",
     "                 accented capital (CAF\xc3\x89, RU\xc3\x8fNE) is scored only when typed",
     "                 with that capital; the difference is what that rule cost",
+    "  --report       write the study's page instead: one HTML file of the scores,",
+    "                 the serial-position curves and the data's health, from",
+    "                 ketres.txt and (where it is there) antwoord.txt of FOLDER",
+    "                 (default the working folder), into woordreeks-rapport.html",
+    "                 there; --tolerance is that of its spelling section",
+    "  --open         with --report: then open the page in the desktop's browser",
     "  -o FILE        write the table to FILE (replaced if it exists) instead of",
     "                 standard output; never one of the program's own files",
     "  -h, --help     show this text",
@@ -55,10 +62,8 @@ constexpr const char* Description[] = {
 constexpr cli::ProgramText Text{"woordreeks-export", Usage, Description};
 
 constexpr cli::Option Options[] = {
-    {"--per-sheet"},
-    {"--tolerance", {}, true},
-    {"--fold"},
-    {"-o", "--output", true},
+    {"--per-sheet"},           {"--report"}, {"--open"},
+    {"--tolerance", {}, true}, {"--fold"},   {"-o", "--output", true},
 };
 
 constexpr std::string_view ProgramFiles[] = {"antwoord.txt", "ketres.txt", "vketres.txt",
@@ -109,11 +114,17 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     ExportCommand command;
     bool perSheet = false;
+    bool report = false;
+    bool open = false;
     bool toleranceGiven = false;
     bool outputGiven = false;
     for (const cli::GivenOption& given : read.options) {
         if (given.name == "--per-sheet") {
             perSheet = true;
+        } else if (given.name == "--report") {
+            report = true;
+        } else if (given.name == "--open") {
+            open = true;
         } else if (given.name == "--fold") {
             command.options.fold = true;
         } else if (given.name == "--tolerance") {
@@ -142,8 +153,25 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             command.output = given.value;
         }
     }
+    if (report) {
+        if (command.options.fold) {
+            return UsageError{"--fold is for the scores of --per-sheet"};
+        }
+        if (perSheet) {
+            return UsageError{"--report and --per-sheet are two outputs: one at a time"};
+        }
+        if (read.operands.size() > 1) {
+            return UsageError{"one folder at a time: " + read.operands[0] + " and " +
+                              read.operands[1]};
+        }
+        return ReportCommand{read.operands.empty() ? std::string() : read.operands[0],
+                             command.output, command.options.tolerance, open};
+    }
+    if (open) {
+        return UsageError{"--open is for the page of --report"};
+    }
     if (toleranceGiven && !perSheet) {
-        return UsageError{"--tolerance is for the tolerant scores of --per-sheet"};
+        return UsageError{"--tolerance is for the tolerant scores of --per-sheet or --report"};
     }
     if (command.options.fold && !perSheet) {
         return UsageError{"--fold is for the scores of --per-sheet"};

@@ -24,7 +24,7 @@ if ! [[ $version =~ ^[0-9]+(\.[0-9]+){0,2}$ ]]; then
     echo "build-msi: '$version' is no version Windows Installer can compare (at most three numbers)" >&2
     exit 1
 fi
-for program in Woordreeks.exe woordreeks-check.exe LEESMIJ.txt README.txt; do
+for program in Woordreeks.exe woordreeks-check.exe woordreeks-export.exe LEESMIJ.txt README.txt; do
     [ -f "$stage/$program" ] || {
         echo "build-msi: no $program in $stage" >&2
         exit 1
@@ -55,11 +55,11 @@ product_code=${product_code^^}
 started=$SECONDS
 work=$(mktemp -d "${TMPDIR:-/tmp}/woordreeks-msi.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-# Every staged file but the two programs, which the .wxs lists itself with
+# Every staged file but the three programs, which the .wxs lists itself with
 # their shortcuts. wixl-heat names each component and file after its path,
 # and derives each component's GUID from it, so that they stay the same
 # from version to version.
-(cd "$stage" && find . -type f ! -path ./Woordreeks.exe ! -path ./woordreeks-check.exe | sed 's|^\./||' | LC_ALL=C sort) |
+(cd "$stage" && find . -type f ! -path ./Woordreeks.exe ! -path ./woordreeks-check.exe ! -path ./woordreeks-export.exe | sed 's|^\./||' | LC_ALL=C sort) |
     wixl-heat --prefix "" --directory-ref INSTALLDIR --component-group StagedFiles --var var.Stage --win64 \
         >"$work/staged.wxs"
 mkdir -p "$(dirname "$out")"

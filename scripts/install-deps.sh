@@ -30,6 +30,9 @@ if [ "${1:-}" != "--run" ]; then
   # driven through UNO from Debian's own Python (python3-uno, 0.5 MiB). The
   # desktop's Calc does as well, and the two replace each other.
   packages+=(python3-pandas r-base-core "libreoffice-calc-nogui|libreoffice-calc" python3-uno)
+  # The study's page of woordreeks-export --report: checked by HTML Tidy, and
+  # loaded, laid out, screenshot and printed by headless Chromium.
+  packages+=(tidy chromium)
 fi
 
 # An entry "a|b" is there when either is; the first is installed otherwise.

@@ -172,14 +172,20 @@ TEST(ExportProgramTest, UsageAndFilesThatCannotBeRead) {
     const std::string usage =
         "usage: woordreeks-export [--per-sheet [--tolerance N] [--fold]] [-o FILE]";
     const std::string usageEnd = "                         ANTWOORD_FILE";
+    const std::string reportUsage =
+        "       woordreeks-export --report [--tolerance N] [--open] [-o FILE] [FOLDER]";
     const Row rows[] = {
         {"help", {"--help"}, 0, {}, usage},
-        {"no file", {}, 2, {"woordreeks-export: no file to export is given", usage, usageEnd}, ""},
+        {"no file",
+         {},
+         2,
+         {"woordreeks-export: no file to export is given", usage, usageEnd, reportUsage},
+         ""},
         {"a wrong option",
          {"--tolerance", "2", "antwoord.txt"},
          2,
-         {"woordreeks-export: --tolerance is for the tolerant scores of --per-sheet", usage,
-          usageEnd},
+         {"woordreeks-export: --tolerance is for the tolerant scores of --per-sheet or --report",
+          usage, usageEnd, reportUsage},
          ""},
         {"a missing file",
          {"weg.txt"},
@@ -192,7 +198,7 @@ TEST(ExportProgramTest, UsageAndFilesThatCannotBeRead) {
          2,
          {"woordreeks-export: the table may not be written to antwoord.txt, a name of the "
           "program's own files",
-          usage, usageEnd},
+          usage, usageEnd, reportUsage},
          ""},
         {"into a folder that is not there",
          {"-o", "weg/tabel.csv", "antwoord.txt"},

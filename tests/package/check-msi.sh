@@ -15,12 +15,14 @@
 #     and of "Apps", no Change button, the estimated size.
 #  1. A quiet install (msiexec /i /qn) puts the zip's files under Program
 #     Files, with the version resource, the manifest and the icon in the
-#     programs, and makes the two Start-menu shortcuts, both working in the
+#     programs, and makes the three Start-menu shortcuts, all working in the
 #     lab folder in Public Documents, which holds the lab's guides; the
 #     product's Uninstall key holds its icon, location, size and no Change.
 #  2. The end-to-end cases (tests/e2e/sheet_e2e.sh) on the installed program,
 #     started as its shortcut starts it: the shortcut's target, in the
-#     shortcut's working folder.
+#     shortcut's working folder; then the study's page of what they saved,
+#     made there by woordreeks-export.exe with its shortcut's arguments but
+#     --open.
 #  3. A quiet uninstall (msiexec /x) removes the program folder and the
 #     shortcuts, and leaves the lab folder and every file in it as it was.
 #  4. A package of a higher version, built from the same files by
@@ -252,9 +254,18 @@ program_dir_win=${program_target%\\*}
 [ "$check_target" = "$program_dir_win\\woordreeks-check.exe" ] ||
     fail "\"Woordreeks-map controleren\" does not start woordreeks-check.exe beside Woordreeks.exe"
 [ "$check_workdir" = "$program_workdir" ] || fail "the two shortcuts work in different folders"
+report_lnk=$(find_shortcut Woordreeks-resultaten)
+{ [ -n "$report_lnk" ] && [ "$(wc -l <<<"$report_lnk")" = 1 ]; } ||
+    stop "not one Start-menu shortcut \"Woordreeks-resultaten\": ${report_lnk:-none}"
+{ read -r report_target && read -r report_workdir && read -r report_args && read -r report_icon; } < <(shortcut_fields "$report_lnk")
+echo "check-msi: \"Woordreeks-resultaten\" starts $report_target $report_args in $report_workdir"
+[ "$report_target" = "$program_dir_win\\woordreeks-export.exe" ] ||
+    fail "\"Woordreeks-resultaten\" does not start woordreeks-export.exe beside Woordreeks.exe"
+[ "$report_args" = "--report --open" ] || fail "\"Woordreeks-resultaten\" passes '$report_args'"
+[ "$report_workdir" = "$program_workdir" ] || fail "\"Woordreeks-resultaten\" works in another folder"
 # Each shortcut shows the package's icon, which Windows Installer keeps for
 # the product; the images are the package's own.
-for shortcut_icon in "$program_icon" "$check_icon"; do
+for shortcut_icon in "$program_icon" "$check_icon" "$report_icon"; do
     icon_file=$(unix_path "$shortcut_icon")
     if [ -z "$shortcut_icon" ] || [ ! -f "$icon_file" ]; then
         fail "a shortcut's icon is '$shortcut_icon', which is no file"
@@ -387,14 +398,23 @@ for case_name in "${cases[@]}"; do
         mv "$lab/corword.txt" "$lab/vketres.txt" "$lab/ketres.txt" "$lab/$case_name/"
     fi
 done
+# The study's page of what the cases saved, as the report's shortcut makes
+# it in its folder, less --open: no browser is to start here.
+echo "== check-msi: the study's page of the lab folder"
+(cd "$lab" && in_wine wine "$program_dir/woordreeks-export.exe" --report </dev/null) ||
+    fail "woordreeks-export.exe --report failed in the lab folder"
+grep -q '<h1>Woordreeks: the study at a glance</h1>' "$lab/woordreeks-rapport.html" ||
+    fail "no study page in the lab folder"
 before=$(lab_sums)
-[ "$(wc -l <<<"$before")" = 8 ] || fail "the lab folder holds not the 2 guides and 6 files of the cases: $before"
+[ "$(wc -l <<<"$before")" = 9 ] ||
+    fail "the lab folder holds not the 2 guides, 6 files of the cases and the page: $before"
 
 echo "== check-msi: quiet uninstall"
 msiexec /x this.msi || fail "the quiet uninstall failed"
 [ ! -e "$program_dir" ] || fail "the program folder is still there: $(file_list "$program_dir" | head -5)"
 [ ! -e "$program_lnk" ] || fail "the shortcut \"Woordreeks\" is still there"
 [ ! -e "$check_lnk" ] || fail "the shortcut \"Woordreeks-map controleren\" is still there"
+[ ! -e "$report_lnk" ] || fail "the shortcut \"Woordreeks-resultaten\" is still there"
 [ -z "$(installed_products)" ] || fail "still installed: $(installed_products)"
 lab_unchanged "the uninstall"
 
