@@ -112,8 +112,9 @@ std::string Trace(const std::vector<std::string>& calls, std::size_t n) {
 
 // A failed call fails the press, and the press then leaves every file as it
 // was; after a failed close of a result file, the last step, every file
-// holds the whole save instead. Only the probe for a spreadsheet's lock
-// file may fail without failing the save: it stops nothing.
+// holds the whole save instead. Only the probes for a spreadsheet's lock
+// files (LibreOffice's and Excel's) may fail without failing the save: they
+// stop nothing.
 TEST(SaveSweepTest, EveryCallThatFailsLeavesTheOldFilesAndTheNextPressSavesOnce) {
     for (const Folder& folder : Folders()) {
         SCOPED_TRACE(folder.name);
@@ -138,7 +139,8 @@ TEST(SaveSweepTest, EveryCallThatFailsLeavesTheOldFilesAndTheNextPressSavesOnce)
             const bool none = std::none_of(saved.begin(), saved.end(), [](bool b) { return b; });
             const bool all = std::all_of(saved.begin(), saved.end(), [](bool b) { return b; });
             if (!failed) {
-                EXPECT_TRUE(calls[n].starts_with("stat .~lock.")) << "a failure that was ignored";
+                EXPECT_TRUE(calls[n].starts_with("stat .~lock.") || calls[n].starts_with("stat ~$"))
+                    << "a failure that was ignored";
                 EXPECT_TRUE(all);
             } else if (!none) {
                 EXPECT_TRUE(all) << "some files saved, others not";
