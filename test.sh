@@ -63,6 +63,7 @@ cmp LICENSE LICENSES/GPL-3.0-or-later.txt
 
 echo "== tests of the scripts"
 tests/scripts/build_qt_windows_test.sh
+tests/scripts/build_windows_stage_test.sh
 
 jobs=$(nproc)
 

@@ -19,10 +19,11 @@ namespace woordreeks {
 namespace {
 
 // The toolkit's options that take a value and only say where the window
-// shows; Qt accepts each with one dash or two.
+// shows; Qt accepts each with one dash or two, and its value only as the
+// next argument.
 constexpr cli::Option ToolkitOptions[] = {
-    {"-platform", "--platform", true},
-    {"-display", "--display", true},
+    {"-platform", "--platform", true, false},
+    {"-display", "--display", true, false},
 };
 
 bool IsSet(const char* variable) {

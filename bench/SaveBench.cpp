@@ -186,10 +186,10 @@ int main(int argc, char** argv) {
     std::printf("written to disk, save and cat:      %8.1f MiB and %.1f MiB (medians)\n",
                 Median(copyWritten), Median(catWritten));
 
-    // A press after a failure at the participant record in the same run: the
-    // table already ends with this run's 100 MB line, so the save reads the
-    // record twice and the line back from the table, and writes only the six
-    // score lines.
+    // A press after a failure whose roll-back could not take the table's
+    // line back out, in the same run: the table already ends with this run's
+    // 100 MB line, so the save reads the record twice and the line back from
+    // the table, and writes only the six score lines.
     const fs::path record = bigRecord / "vketres.txt";
     const fs::path original = bigRecord / "vketres-original.txt";
     fs::resize_file(bigRecord / "ketres.txt", 0);

@@ -2,10 +2,14 @@
 #pragma once
 
 #include "check/Findings.h"
+#include "core/Scoring.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace woordreeks {
 
@@ -29,6 +33,14 @@ struct RecordFacts {
     // The record's part of the next results line, each line followed by its
     // comma; none when it is longer than MostCompared.
     std::optional<std::string> fields;
+    // The last lines' texts as the save copies them, at most ScoreCount, the
+    // last one last, and the number of the first of them.
+    std::vector<std::string> tail;
+    std::int64_t tailStart = 0;
+    // The number of the last line where the file does not end with a line
+    // break, and that line's first bytes.
+    std::optional<std::int64_t> unendedLine;
+    std::string unendedHead;
 };
 
 // The participant record: whether the save can read and append to it, and
@@ -48,6 +60,19 @@ struct TableFacts {
 // The results table: whether the save can append to it, whether its lines
 // agree, and whether its last line is written twice.
 TableFacts CheckTableFile(const std::string& folder, Findings& out);
+
+// The record's findings that need the table's facts as well: a next results
+// line with fields unlike most lines of the table; a record that ends with
+// the start of the scores the table's last line holds for it, which makes it
+// wrong; and, where it is not wrong, the note of a last line without a line
+// break.
+void CheckRecordAgainstTable(RecordFacts& record, const TableFacts& table, Findings& out);
+
+// The six scores of a results line that is fields followed by six scores as
+// the save writes them, each in plain digits with its comma; none for any
+// other line.
+std::optional<std::array<std::string_view, ScoreCount>> ScoresAfter(std::string_view line,
+                                                                    std::string_view fields);
 
 // The file of typed words: whether it is there, and if so, whether the save
 // can append to it as to the results table. Its notes say which.

@@ -108,10 +108,11 @@ std::string QuotedName(std::string_view name) {
 // shows as corword.txt), or the name's stem with another extension or none
 // (corword.csv, corword), or a copy's (corword (1).txt). At most a few, in
 // order.
-std::vector<std::string> NearNames(const std::string& folder, const std::string& name) {
+std::vector<std::string> NearNames(const std::vector<std::string>& entries,
+                                   const std::string& name) {
     const std::string stem = name.substr(0, name.rfind('.'));
     std::vector<std::string> near;
-    for (const std::string& entry : FolderEntries(folder)) {
+    for (const std::string& entry : entries) {
         const std::string text = Trimmed(entry);
         if (entry == name || text.empty()) {
             continue;
@@ -178,19 +179,12 @@ const CheckedFile& KeptWordsFile() {
 
 namespace {
 
-// The finding of a name that the save's open would not find, or would find
-// to lead to nothing.
-void AddMissing(const std::string& folder, const CheckedFile& file, const std::string& message,
-                Findings& out) {
+// The finding of a file the save's open would not find, with the names like
+// it among entries.
+void AddMissingAmong(const std::vector<std::string>& entries, const CheckedFile& file,
+                     const std::string& message, Findings& out) {
     const std::string& name = file.name;
-    const std::vector<std::string> entries = FolderEntries(folder);
-    if (std::find(entries.begin(), entries.end(), name) != entries.end()) {
-        // The name is there, as a link to nothing.
-        out.Add(FindingKind::LinkToNothing, name, NoLine,
-                {{"message", message}, {"putInPlace", PhraseText(file.putInPlace)}});
-        return;
-    }
-    const std::vector<std::string> near = NearNames(folder, name);
+    const std::vector<std::string> near = NearNames(entries, name);
     const std::string nearText = NearNamesText(near, name);
     const std::string nearName = near.size() == 1 ? QuotedName(near[0]) : "";
     if (file.optional) {
@@ -211,6 +205,32 @@ void AddMissing(const std::string& folder, const CheckedFile& file, const std::s
              {"near", nearText},
              {"count", static_cast<std::int64_t>(near.size())},
              {"nearName", nearName}});
+}
+
+// The finding of a name that the save's open would not find, or would find
+// to lead to nothing.
+void AddMissing(const std::string& folder, const CheckedFile& file, const std::string& message,
+                Findings& out) {
+    const std::string& name = file.name;
+    std::vector<std::string> entries;
+    std::optional<std::string> listingFailed;
+    try {
+        entries = FolderEntries(folder);
+    } catch (const IoError& error) {
+        listingFailed = error.what();
+    }
+    if (std::find(entries.begin(), entries.end(), name) != entries.end()) {
+        // The name is there, as a link to nothing.
+        out.Add(FindingKind::LinkToNothing, name, NoLine,
+                {{"message", message}, {"putInPlace", PhraseText(file.putInPlace)}});
+        return;
+    }
+    AddMissingAmong(entries, file, message, out);
+    // Said after the file's own finding, which stands without it.
+    if (listingFailed) {
+        out.Add(FindingKind::FolderNotListed, name, NoLine,
+                {{"message", *listingFailed}, {"file", name}});
+    }
 }
 
 }  // namespace
@@ -269,11 +289,24 @@ void CheckHeld(const std::string& folder, const CheckedFile& file, const Inspect
     const std::string path = folder + "/" + file.name;
     // The save's open asks the same; the spreadsheet's own lock, if it holds
     // one as well, says nothing more.
-    if (HasOfficeLockFile(path)) {
-        const std::string lockName = OfficeLockFileOf(file.name);
-        const std::optional<LockOwner> owner = ReadLockOwner(OfficeLockFileOf(path));
+    std::optional<OfficeLock> lock;
+    try {
+        lock = ProbeOfficeLockFile(path);
+    } catch (const IoError& error) {
+        out.Add(FindingKind::LockFileNotProbed, file.name, NoLine,
+                {{"lockFiles", OfficeLockFileOf(file.name, OfficeProgram::LibreOffice) + ", " +
+                                   OfficeLockFileOf(file.name, OfficeProgram::Excel)},
+                 {"message", error.what()}});
+    }
+    if (lock) {
+        const bool excel = lock->program == OfficeProgram::Excel;
+        const std::string lockName = OfficeLockFileOf(file.name, lock->program);
+        // Excel's owner file names its user in a form of its own: only the
+        // name of the file is given.
+        const std::optional<LockOwner> owner = excel ? std::nullopt : ReadLockOwner(lock->path);
         out.Add(FindingKind::HeldBySpreadsheet, file.name, NoLine,
-                {{"lockFile", lockName},
+                {{"program", excel ? "excel" : "libreoffice"},
+                 {"lockFile", lockName},
                  {"hasOwner", owner.has_value()},
                  {"user", owner ? owner->user : ""},
                  {"host", owner ? owner->host : ""},

@@ -36,9 +36,10 @@ std::unique_ptr<InspectedFile> OpenForInspection(const std::string& folder, cons
 void AddReadFailed(const CheckedFile& file, const IoError& error, Findings& out);
 
 // The finding of another program that holds file right now in a way that
-// would refuse the save's open for use: a spreadsheet that shows it (its lock
-// file is beside the file), or an open's lock or share mode. Throws IoError
-// when the system cannot tell.
+// would refuse the save's open for use: a spreadsheet that shows it
+// (LibreOffice's lock file or Excel's owner file is beside the file; where
+// the look for them fails, a finding of that), or an open's lock or share
+// mode. Throws IoError when the system cannot tell the last.
 void CheckHeld(const std::string& folder, const CheckedFile& file, const InspectedFile& inspected,
                LockUse use, Findings& out);
 

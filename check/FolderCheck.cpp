@@ -16,28 +16,6 @@
 
 namespace woordreeks {
 
-namespace {
-
-// Whether a results line is the record's fields followed by six scores, as
-// the save writes it: each field with its comma, scores in plain digits.
-bool IsRecordWithScores(std::string_view line, std::string_view fields) {
-    if (!line.starts_with(fields)) {
-        return false;
-    }
-    line.remove_prefix(fields.size());
-    for (int score = 0; score < ScoreCount; ++score) {
-        const std::size_t comma = line.find(',');
-        if (comma == 0 || comma == std::string_view::npos ||
-            line.substr(0, comma).find_first_not_of("0123456789") != std::string_view::npos) {
-            return false;
-        }
-        line.remove_prefix(comma + 1);
-    }
-    return line.empty();
-}
-
-}  // namespace
-
 FolderReport CheckFolder(const std::string& folder) {
     FolderReport report;
     std::optional<Phrase> whyNot;
@@ -62,17 +40,13 @@ FolderReport CheckFolder(const std::string& folder) {
     Findings key(folder);
     CheckKeyFile(folder, key);
     Findings record(folder);
-    const RecordFacts facts = CheckRecordFile(folder, record);
+    RecordFacts facts = CheckRecordFile(folder, record);
     Findings table(folder);
     const TableFacts tableFacts = CheckTableFile(folder, table);
-    const std::optional<std::int64_t>& usualFields = tableFacts.usualFields;
-    // The record's findings come before the table's, this one among them.
-    if (facts.read && !facts.wrong && usualFields && facts.nextFields != *usualFields) {
-        record.Add(FindingKind::RecordFieldCount, ParticipantRecordFile().name, NoLine,
-                   {{"fields", facts.nextFields}, {"usual", *usualFields}});
-    }
+    // The record's findings come before the table's, these among them.
+    CheckRecordAgainstTable(facts, tableFacts, record);
     if (facts.read && !facts.wrong && facts.fields && tableFacts.lastLine &&
-        IsRecordWithScores(*tableFacts.lastLine, *facts.fields)) {
+        ScoresAfter(*tableFacts.lastLine, *facts.fields)) {
         constexpr std::size_t MostShown = 40;
         const std::string& fields = *facts.fields;
         table.Add(FindingKind::TableEndsWithThisRecord, ResultsTableFile().name,

@@ -15,6 +15,8 @@
 #include "platform/IoError.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -42,7 +44,8 @@ KeyLines ScanKeyLines(BufferedReader& bytes) {
     KeyLines key;
     LineScanner scanner(bytes, CtrlZRule::IsText);
     while (scanner.Next()) {
-        key.loneCr = key.loneCr || scanner.HasLoneCr();
+        // A CR alone at the very end is a line end like the others.
+        key.loneCr = key.loneCr || scanner.HasLoneCr() || scanner.EndsInCr();
         if (scanner.Number() <= KeyWordCount) {
             key.lines.push_back({std::string(scanner.Head()), scanner.Length()});
         } else if (scanner.Head().find_first_not_of(HarmlessAfterKey) != std::string_view::npos) {
@@ -135,7 +138,7 @@ void CheckByteOrderMark(KeyLines& key, KeyWordList& words, Findings& out) {
         return;
     }
     out.Add(FindingKind::KeyByteOrderMark, AnswerKeyFile().name, 1,
-            {{"recodeFix", RecodeKeyFix(out.Folder(), "UTF-8")}});
+            {{"recodeFix", RecodeFix(out.Folder(), AnswerKeyFile().name, "UTF-8")}});
     KeyLines::Line& first = key.lines[0];
     first.head.erase(0, ByteOrderMark.size());
     first.length -= static_cast<std::int64_t>(ByteOrderMark.size());
@@ -190,6 +193,117 @@ std::string FixedWord(std::string_view text) {
     return fixed;
 }
 
+// The letter of the other case in Windows-1252, for the letters that have
+// one beyond a to z: NormaliseWord leaves them as they are.
+std::optional<char> AccentedPartner(char byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    // À to Þ and à to þ lie 0x20 apart, but for × and ÷ in their midst.
+    if ((value >= 0xC0 && value <= 0xDE && value != 0xD7) ||
+        (value >= 0xE0 && value <= 0xFE && value != 0xF7)) {
+        return static_cast<char>(value ^ 0x20);
+    }
+    switch (value) {
+        case 0x8A:  // Š, š
+        case 0x8C:  // Œ, œ
+        case 0x8E:  // Ž, ž
+            return static_cast<char>(value + 0x10);
+        case 0x9A:
+        case 0x9C:
+        case 0x9E:
+            return static_cast<char>(value - 0x10);
+        case 0x9F:  // Ÿ, ÿ
+            return '\xFF';
+        case 0xFF:
+            return '\x9F';
+        default:
+            return std::nullopt;
+    }
+}
+
+// Whether an accented byte is the capital of the two.
+bool IsAccentedCapital(char byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    return (value >= 0xC0 && value <= 0xDE) || value == 0x8A || value == 0x8C || value == 0x8E ||
+           value == 0x9F;
+}
+
+// byte in the case asked for: a to z and the accented letters with a partner.
+char InCase(char byte, bool capital) {
+    if (const std::optional<char> partner = AccentedPartner(byte)) {
+        return IsAccentedCapital(byte) == capital ? byte : *partner;
+    }
+    if (capital && byte >= 'a' && byte <= 'z') {
+        return static_cast<char>(byte - ('a' - 'A'));
+    }
+    if (!capital && byte >= 'A' && byte <= 'Z') {
+        return static_cast<char>(byte + ('a' - 'A'));
+    }
+    return byte;
+}
+
+// Joins texts as a sentence lists them: "a", "a and b", "a, b and c".
+std::string Listed(const std::vector<std::string>& texts) {
+    std::string listed;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        listed += (i == 0 ? "" : i + 1 == texts.size() ? " and " : ", ") + texts[i];
+    }
+    return listed;
+}
+
+// The finding's arguments for a key word whose accented letters match only
+// in their own case: which they are, and which of three ways of typing it
+// match, worked out by the program's own rule (NormaliseWord).
+struct AccentedCase {
+    std::vector<std::string> letters;
+    bool capital = false;
+    bool small = false;
+    std::vector<std::string> typings;
+    std::vector<std::string> matching;
+    std::string smallFix;
+    std::string capitalFix;
+};
+
+std::optional<AccentedCase> FindAccentedCase(const Word10& word) {
+    AccentedCase found;
+    std::string seen;
+    for (const char byte : word.view()) {
+        if (!AccentedPartner(byte)) {
+            continue;
+        }
+        (IsAccentedCapital(byte) ? found.capital : found.small) = true;
+        if (seen.find(byte) == std::string::npos) {
+            seen += byte;
+            const std::string shown = Shown(std::string_view(&byte, 1));
+            found.letters.push_back(shown.substr(1, shown.size() - 2));
+        }
+    }
+    if (seen.empty()) {
+        return std::nullopt;
+    }
+    std::string small;
+    std::string first;
+    std::string capitals;
+    for (const char byte : word.view()) {
+        small += InCase(byte, false);
+        first += InCase(byte, first.empty());
+        capitals += InCase(byte, true);
+        const bool accented = AccentedPartner(byte).has_value();
+        found.smallFix += accented ? InCase(byte, false) : byte;
+        found.capitalFix += accented ? InCase(byte, true) : byte;
+    }
+    for (const std::string& typed : {small, first, capitals}) {
+        const std::string shown = Shown(typed);
+        if (std::find(found.typings.begin(), found.typings.end(), shown) != found.typings.end()) {
+            continue;
+        }
+        found.typings.push_back(shown);
+        if (NormaliseWord(Word10(typed)) == word) {
+            found.matching.push_back(shown);
+        }
+    }
+    return found;
+}
+
 // The checks of one key word each, every group listed for a few lines only:
 // a key saved in small letters is one mistake, not sixty.
 class KeyWordChecks {
@@ -200,6 +314,7 @@ class KeyWordChecks {
           utf8_(out, AnswerKeyFile().name, FindingKind::KeyWordUtf8More),
           notTyped_(out, AnswerKeyFile().name, FindingKind::KeyWordNotTypedMore),
           notInCapitals_(out, AnswerKeyFile().name, FindingKind::KeyWordNotInCapitalsMore),
+          accented_(out, AnswerKeyFile().name, FindingKind::KeyWordAccentedCaseMore),
           long_(out, AnswerKeyFile().name, FindingKind::KeyWordLongMore) {}
 
     // Key word index, as the program reads it (word) and as the file holds it.
@@ -210,6 +325,7 @@ class KeyWordChecks {
         utf8_.Close();
         notTyped_.Close();
         notInCapitals_.Close();
+        accented_.Close();
         long_.Close();
     }
 
@@ -218,11 +334,15 @@ class KeyWordChecks {
     bool CheckTyping(int index, const std::string& place, const Word10& word,
                      const KeyLines::Line& line);
 
+    // The warning of a word whose accented letters match only in their case.
+    void CheckAccentedCase(int index, const std::string& place, const Word10& word);
+
     const SpreadsheetMarks& marks_;
     CappedFindings empty_;
     CappedFindings utf8_;
     CappedFindings notTyped_;
     CappedFindings notInCapitals_;
+    CappedFindings accented_;
     CappedFindings long_;
 };
 
@@ -239,7 +359,7 @@ void KeyWordChecks::Check(int index, const Word10& word, const KeyLines::Line& l
             utf8_.Add(FindingKind::KeyWordUtf8, index,
                       {{"place", place},
                        {"word", Shown(word.view())},
-                       {"recodeFix", RecodeKeyFix(utf8_.Folder(), "UTF-8")}});
+                       {"recodeFix", RecodeFix(utf8_.Folder(), AnswerKeyFile().name, "UTF-8")}});
         }
         return;
     }
@@ -264,6 +384,7 @@ void KeyWordChecks::Check(int index, const Word10& word, const KeyLines::Line& l
         }
         return;
     }
+    CheckAccentedCase(index, place, word);
     constexpr std::size_t MostShown = 20;
     if (line.length > MaxWordLength && long_.ListNext()) {
         long_.Add(FindingKind::KeyWordLong, index,
@@ -313,6 +434,26 @@ bool KeyWordChecks::CheckTyping(int index, const std::string& place, const Word1
                        fixArg});
     }
     return true;
+}
+
+void KeyWordChecks::CheckAccentedCase(int index, const std::string& place, const Word10& word) {
+    const std::optional<AccentedCase> found = FindAccentedCase(word);
+    if (!found || !accented_.ListNext()) {
+        return;
+    }
+    accented_.Add(FindingKind::KeyWordAccentedCase, index,
+                  {{"place", place},
+                   {"word", Shown(word.view())},
+                   {"letters", Listed(found->letters)},
+                   {"letterCount", static_cast<int>(found->letters.size())},
+                   {"typings", Listed(found->typings)},
+                   {"matching", Listed(found->matching)},
+                   {"matchCount", static_cast<int>(found->matching.size())},
+                   {"kind", found->capital && found->small ? "both"
+                            : found->capital               ? "capital"
+                                                           : "small"},
+                   {"smallFix", Shown(found->smallFix)},
+                   {"capitalFix", Shown(found->capitalFix)}});
 }
 
 // The same word twice in one series is allowed, but more often a slip.
@@ -368,7 +509,7 @@ void CheckKeyFile(const std::string& folder, Findings& out) {
         if (!key.lines.empty() && (key.lines[0].head.starts_with("\xFF\xFE") ||
                                    key.lines[0].head.starts_with("\xFE\xFF"))) {
             out.Add(FindingKind::KeyUtf16, keyFile.name, NoLine,
-                    {{"recodeFix", RecodeKeyFix(folder, "UTF-16")}});
+                    {{"recodeFix", RecodeFix(folder, keyFile.name, "UTF-16")}});
             return;
         }
         const SpreadsheetMarks marks = FindSpreadsheetMarks(key);

@@ -12,8 +12,11 @@ bool LineScanner::Next() {
     semicolons_ = 0;
     quote_ = false;
     nul_ = false;
+    ctrlZ_ = false;
     endedWithLineFeed_ = false;
+    endedWithCrLf_ = false;
     loneCr_ = false;
+    endsInCr_ = false;
     pendingCr_ = false;
     lastByte_ = -1;
     bool any = false;
@@ -31,6 +34,7 @@ bool LineScanner::Next() {
             },
             [this] {
                 endedWithLineFeed_ = true;
+                endedWithCrLf_ = pendingCr_;
                 return false;
             });
         any = any || used > 0;
@@ -40,9 +44,7 @@ bool LineScanner::Next() {
         }
     }
     // A CR at the very end of the file ends no line: the program drops it.
-    if (pendingCr_ && !endedWithLineFeed_) {
-        loneCr_ = true;
-    }
+    endsInCr_ = pendingCr_ && !endedWithLineFeed_;
     if (any) {
         ++number_;
     }
@@ -63,6 +65,7 @@ void LineScanner::TakeText(char byte) {
     }
     quote_ = quote_ || byte == '"';
     nul_ = nul_ || byte == '\0';
+    ctrlZ_ = ctrlZ_ || byte == CtrlZ;
     lastByte_ = static_cast<unsigned char>(byte);
 }
 

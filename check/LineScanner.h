@@ -33,9 +33,18 @@ class LineScanner {
     std::int64_t Semicolons() const noexcept { return semicolons_; }
     bool HasQuote() const noexcept { return quote_; }
     bool HasNul() const noexcept { return nul_; }
+    bool HasCtrlZ() const noexcept { return ctrlZ_; }  // in the text
     bool EndedWithLineFeed() const noexcept { return endedWithLineFeed_; }
-    bool HasLoneCr() const noexcept { return loneCr_; }  // a CR that ends no line
+    bool EndedWithCrLf() const noexcept { return endedWithCrLf_; }
+    // A CR that ends no line and is followed by more of the file.
+    bool HasLoneCr() const noexcept { return loneCr_; }
+    // The file's last byte is a CR right after this line's text, which the
+    // program drops: a line end that lacks its LF.
+    bool EndsInCr() const noexcept { return endsInCr_; }
     int LastByte() const noexcept { return lastByte_; }  // of the text; -1 if empty
+    // Whether a Ctrl-Z where a line begins ended the file, in a file whose rule
+    // says so: Next has then returned false.
+    bool EndedAtCtrlZ() const noexcept { return lines_.EndOfFile(); }
 
   private:
     void TakeText(char byte);
@@ -50,8 +59,11 @@ class LineScanner {
     std::int64_t semicolons_ = 0;
     bool quote_ = false;
     bool nul_ = false;
+    bool ctrlZ_ = false;
     bool endedWithLineFeed_ = false;
+    bool endedWithCrLf_ = false;
     bool loneCr_ = false;
+    bool endsInCr_ = false;
     bool pendingCr_ = false;
     int lastByte_ = -1;
 };

@@ -15,6 +15,7 @@
 #include <array>
 #include <deque>
 #include <string>
+#include <string_view>
 
 namespace woordreeks {
 namespace {
@@ -58,84 +59,259 @@ bool StartsAsUtf16(std::string_view text) {
     return text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF");
 }
 
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+// Whether anything but line ends, blanks and Ctrl-Zs follows in bytes: what
+// a Ctrl-Z that ended the record's text leaves unread.
+bool TextFollows(BufferedReader& bytes) {
+    for (int byte; (byte = bytes.Next()) >= 0;) {
+        if (byte != '\r' && byte != '\n' && byte != ' ' && byte != CtrlZ) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The findings of what the record's lines would put in the results line, and
-// in the record itself once the scores follow them.
-void CheckLines(BufferedReader& bytes, RecordFacts& facts, Findings& out) {
-    const std::string& name = ParticipantRecordFile().name;
-    LineScanner scanner(bytes, CtrlZRule::EndsFile, MostCompared);
-    CappedFindings commas(out, name, FindingKind::RecordCommaMore);
-    CappedFindings nuls(out, name, FindingKind::RecordNulByteMore);
-    CappedFindings loneCrs(out, name, FindingKind::RecordLoneCrMore);
-    std::deque<RecordLine> lastLines;  // the last six that are not empty
-    std::int64_t lineCount = 0;
-    bool lastLineEnded = true;
-    std::string lastHead;
-    facts.fields.emplace();
-    while (scanner.Next()) {
-        lineCount = scanner.Number();
-        if (lineCount == 1 && StartsAsUtf16(scanner.Head())) {
-            facts.wrong = true;
-            facts.fields.reset();
-            out.Add(FindingKind::RecordUtf16, name, NoLine,
-                    {{"recodeFix", RecodeRecordFix(out.Folder())}});
-            return;
-        }
-        facts.nextFields += scanner.Commas() + 1;
-        if (scanner.Commas() > 0 && commas.ListNext()) {
-            commas.Add(FindingKind::RecordComma, scanner.Number(), {{"commas", scanner.Commas()}});
-        }
-        if (scanner.HasNul() && nuls.ListNext()) {
-            nuls.Add(FindingKind::RecordNulByte, scanner.Number(), {});
-        }
-        // Lines glued together are not the record as meant: how many fields
-        // they make says nothing.
-        facts.wrong = facts.wrong || scanner.HasLoneCr();
-        if (scanner.HasLoneCr() && loneCrs.ListNext()) {
-            constexpr std::size_t MostShown = 40;
-            loneCrs.Add(FindingKind::RecordLoneCr, scanner.Number(),
-                        {{"joined", Shown(scanner.Head().substr(0, MostShown))}});
-        }
-        if (scanner.Length() > 0) {
-            lastLines.push_back({std::string(scanner.Head()), scanner.Number()});
-            if (lastLines.size() > ScoreCount) {
-                lastLines.pop_front();
-            }
-        }
-        if (facts.fields && scanner.WholeInHead() &&
-            facts.fields->size() + scanner.Head().size() < MostCompared) {
-            facts.fields->append(scanner.Head()).push_back(',');
-        } else {
-            facts.fields.reset();
-        }
-        // A CR alone at the end is a line end of the same kind as the others,
-        // which the finding of a CR alone fixes too.
-        lastLineEnded = scanner.EndedWithLineFeed() || scanner.HasLoneCr();
-        lastHead = scanner.Head().substr(0, LineScanner::HeadSize);
+// in the record itself once the scores follow them, line by line.
+class RecordLineChecks {
+  public:
+    RecordLineChecks(RecordFacts& facts, Findings& out)
+        : facts_(facts),
+          out_(out),
+          commas_(out, Name(), FindingKind::RecordCommaMore),
+          nuls_(out, Name(), FindingKind::RecordNulByteMore),
+          loneCrs_(out, Name(), FindingKind::RecordLoneCrMore),
+          ctrlZs_(out, Name(), FindingKind::RecordCtrlZInLineMore) {
+        facts_.fields.emplace();
     }
-    commas.Close();
-    nuls.Close();
-    loneCrs.Close();
-    facts.nextFields += ScoreCount;
-    if (lastLines.empty()) {
-        facts.wrong = true;
-        out.Add(FindingKind::RecordEmpty, name, NoLine, {{"lines", lineCount}});
-    } else if (lastLines.size() == ScoreCount && LookLikeScores(lastLines)) {
-        facts.wrong = true;
-        std::string scores;
-        for (const RecordLine& line : lastLines) {
-            scores += (scores.empty() ? "" : ", ") + line.head;
-        }
-        out.Add(FindingKind::RecordAlreadySaved, name, lastLines.front().number,
-                {{"scores", scores}});
+
+    // Takes the next line; false for a record the check reads no further.
+    bool Take(const LineScanner& line);
+
+    // Once the lines are read: bytes stand where the splitter stopped.
+    void Finish(const LineScanner& scanner, BufferedReader& bytes);
+
+  private:
+    static const std::string& Name() { return ParticipantRecordFile().name; }
+    void TakeLineBytes(const LineScanner& line);
+    void TakeText(const LineScanner& line, std::string_view text);
+
+    RecordFacts& facts_;
+    Findings& out_;
+    CappedFindings commas_;
+    CappedFindings nuls_;
+    CappedFindings loneCrs_;
+    CappedFindings ctrlZs_;
+    std::deque<RecordLine> lastLines_;  // the last six that are not empty
+    std::deque<std::string> tail_;      // the last six
+    std::int64_t lineCount_ = 0;
+    bool lastLineEnded_ = true;
+    std::string lastHead_;
+};
+
+bool RecordLineChecks::Take(const LineScanner& line) {
+    lineCount_ = line.Number();
+    std::string_view text = line.Head();
+    if (lineCount_ == 1 && StartsAsUtf16(text)) {
+        facts_.wrong = true;
+        facts_.fields.reset();
+        out_.Add(FindingKind::RecordUtf16, Name(), NoLine,
+                 {{"recodeFix", RecodeFix(out_.Folder(), Name(), "UTF-16")}});
+        return false;
     }
-    // The scores are appended at the very end, right after the last byte.
-    if (!lastLineEnded) {
-        out.Add(FindingKind::RecordLastLineUnended, name, lineCount,
-                {{"last", Shown(lastHead)}, {"lineBreakFix", LineBreakFix(out.Folder(), name)}});
+    if (lineCount_ == 1 && text.starts_with(ByteOrderMark)) {
+        constexpr std::size_t MostShown = 20;
+        out_.Add(FindingKind::RecordByteOrderMark, Name(), 1,
+                 {{"shown", Shown(text.substr(0, MostShown))},
+                  {"recodeFix", RecodeFix(out_.Folder(), Name(), "UTF-8")}});
+        // The checks that follow see the line as it will be without it.
+        text.remove_prefix(ByteOrderMark.size());
+    }
+    TakeLineBytes(line);
+    TakeText(line, text);
+    return true;
+}
+
+void RecordLineChecks::TakeLineBytes(const LineScanner& line) {
+    facts_.nextFields += line.Commas() + 1;
+    if (line.Commas() > 0 && commas_.ListNext()) {
+        commas_.Add(FindingKind::RecordComma, line.Number(), {{"commas", line.Commas()}});
+    }
+    if (line.HasNul() && nuls_.ListNext()) {
+        nuls_.Add(FindingKind::RecordNulByte, line.Number(), {});
+    }
+    if (line.HasCtrlZ() && ctrlZs_.ListNext()) {
+        ctrlZs_.Add(FindingKind::RecordCtrlZInLine, line.Number(), {});
+    }
+    // Lines glued together are not the record as meant: how many fields
+    // they make says nothing.
+    facts_.wrong = facts_.wrong || line.HasLoneCr();
+    if (line.HasLoneCr() && loneCrs_.ListNext()) {
+        constexpr std::size_t MostShown = 40;
+        loneCrs_.Add(FindingKind::RecordLoneCr, line.Number(),
+                     {{"joined", Shown(line.Head().substr(0, MostShown))}});
+    }
+    // What the save copies, a byte-order mark and all.
+    if (facts_.fields && line.WholeInHead() &&
+        facts_.fields->size() + line.Head().size() < MostCompared) {
+        facts_.fields->append(line.Head()).push_back(',');
+    } else {
+        facts_.fields.reset();
+    }
+    // Lines that end in a CR alone are one line, whose own finding says
+    // more than that it ends in one too.
+    lastLineEnded_ = line.EndedWithLineFeed() || line.HasLoneCr();
+    lastHead_ = line.Head().substr(0, LineScanner::HeadSize);
+}
+
+void RecordLineChecks::TakeText(const LineScanner& line, std::string_view text) {
+    if (!text.empty()) {
+        lastLines_.push_back({std::string(text), line.Number()});
+        if (lastLines_.size() > ScoreCount) {
+            lastLines_.pop_front();
+        }
+    }
+    tail_.emplace_back(line.Head());  // as the fields hold it
+    if (tail_.size() > ScoreCount) {
+        tail_.pop_front();
     }
 }
 
+void RecordLineChecks::Finish(const LineScanner& scanner, BufferedReader& bytes) {
+    facts_.tail.assign(tail_.begin(), tail_.end());
+    facts_.tailStart = lineCount_ - static_cast<std::int64_t>(tail_.size()) + 1;
+    commas_.Close();
+    nuls_.Close();
+    ctrlZs_.Close();
+    loneCrs_.Close();
+    if (scanner.EndedAtCtrlZ()) {
+        bytes.Next();  // the Ctrl-Z itself
+        out_.Add(FindingKind::RecordCtrlZEndsText, Name(), lineCount_ + 1,
+                 {{"more", TextFollows(bytes)}});
+    }
+    facts_.nextFields += ScoreCount;
+    if (lastLines_.empty()) {
+        facts_.wrong = true;
+        out_.Add(FindingKind::RecordEmpty, Name(), NoLine, {{"lines", lineCount_}});
+    } else if (lastLines_.size() == ScoreCount && LookLikeScores(lastLines_)) {
+        facts_.wrong = true;
+        std::string scores;
+        for (const RecordLine& line : lastLines_) {
+            scores += (scores.empty() ? "" : ", ") + line.head;
+        }
+        out_.Add(FindingKind::RecordAlreadySaved, Name(), lastLines_.front().number,
+                 {{"scores", scores}});
+    }
+    // The save starts a new line after it: a note, once the table has told
+    // whether it is the start of the scores of a save that stopped.
+    if (!lastLineEnded_) {
+        facts_.unendedLine = lineCount_;
+        facts_.unendedHead = lastHead_;
+    }
+}
+
+void CheckLines(BufferedReader& bytes, RecordFacts& facts, Findings& out) {
+    LineScanner scanner(bytes, CtrlZRule::EndsFile, MostCompared);
+    RecordLineChecks checks(facts, out);
+    while (scanner.Next()) {
+        if (!checks.Take(scanner)) {
+            return;
+        }
+    }
+    checks.Finish(scanner, bytes);
+}
+
+// How many lines at the end of the record are the first of the scores that
+// tableLine holds after the lines before them: the part of its scores that a
+// save which stopped part way wrote to the record, the last one perhaps cut
+// inside its digits. 0 when they are not.
+int PartScoreLines(const RecordFacts& record, std::string_view tableLine) {
+    const std::string& fields = *record.fields;
+    const std::vector<std::string>& tail = record.tail;
+    for (std::size_t count = tail.size(); count >= 1; --count) {
+        const std::size_t first = tail.size() - count;
+        std::size_t cut = 0;
+        bool digits = true;
+        for (std::size_t i = first; i < tail.size(); ++i) {
+            cut += tail[i].size() + 1;
+            digits = digits && !tail[i].empty() &&
+                     tail[i].find_first_not_of("0123456789") == std::string::npos;
+        }
+        if (!digits || cut > fields.size()) {
+            continue;
+        }
+        const auto scores =
+            ScoresAfter(tableLine, std::string_view(fields).substr(0, fields.size() - cut));
+        if (!scores) {
+            continue;
+        }
+        bool match = true;
+        for (std::size_t i = first; i < tail.size(); ++i) {
+            const std::string_view score = (*scores)[i - first];
+            const bool last = i + 1 == tail.size();
+            match = match && (tail[i] == score ||
+                              (last && record.unendedLine && score.starts_with(tail[i])));
+        }
+        if (match) {
+            return static_cast<int>(count);
+        }
+    }
+    return 0;
+}
+
 }  // namespace
+
+std::optional<std::array<std::string_view, ScoreCount>> ScoresAfter(std::string_view line,
+                                                                    std::string_view fields) {
+    if (!line.starts_with(fields)) {
+        return std::nullopt;
+    }
+    line.remove_prefix(fields.size());
+    std::array<std::string_view, ScoreCount> scores;
+    for (std::string_view& score : scores) {
+        const std::size_t comma = line.find(',');
+        if (comma == 0 || comma == std::string_view::npos ||
+            line.substr(0, comma).find_first_not_of("0123456789") != std::string_view::npos) {
+            return std::nullopt;
+        }
+        score = line.substr(0, comma);
+        line.remove_prefix(comma + 1);
+    }
+    if (!line.empty()) {
+        return std::nullopt;
+    }
+    return scores;
+}
+
+void CheckRecordAgainstTable(RecordFacts& record, const TableFacts& table, Findings& out) {
+    if (!record.read) {
+        return;
+    }
+    const std::string& name = ParticipantRecordFile().name;
+    if (!record.wrong && record.fields && table.lastLine) {
+        if (const int count = PartScoreLines(record, *table.lastLine); count > 0) {
+            record.wrong = true;
+            std::string scores;
+            for (std::size_t i = record.tail.size() - static_cast<std::size_t>(count);
+                 i < record.tail.size(); ++i) {
+                scores += (scores.empty() ? "" : ", ") + record.tail[i];
+            }
+            out.Add(FindingKind::RecordEndsWithPartScores, name,
+                    record.tailStart + static_cast<std::int64_t>(record.tail.size()) - count,
+                    {{"count", count}, {"scores", scores}, {"tableLine", table.lastLineNumber}});
+            return;
+        }
+    }
+    if (!record.wrong && table.usualFields && record.nextFields != *table.usualFields) {
+        out.Add(FindingKind::RecordFieldCount, name, NoLine,
+                {{"fields", record.nextFields}, {"usual", *table.usualFields}});
+    }
+    if (record.unendedLine) {
+        out.Add(FindingKind::RecordLastLineUnended, name, *record.unendedLine,
+                {{"last", Shown(record.unendedHead)}});
+    }
+}
 
 RecordFacts CheckRecordFile(const std::string& folder, Findings& out) {
     RecordFacts facts;

@@ -20,15 +20,14 @@ std::string RightsFix(const std::string& folder, const std::string& name, bool a
 // How to make name in folder writable when it may only be read.
 std::string WritableFix(const std::string& folder, const std::string& name);
 
-// A way to save a key kept in encoding (UTF-8 or UTF-16) as Windows-1252,
-// without a byte-order mark.
-std::string RecodeKeyFix(const std::string& folder, const std::string& encoding);
+// A way to save the text file name (corword.txt or vketres.txt), kept in
+// encoding (UTF-8 or UTF-16), as Windows-1252 without a byte-order mark.
+std::string RecodeFix(const std::string& folder, const std::string& name,
+                      const std::string& encoding);
 
-// A way to save a participant record kept as UTF-16 as Windows-1252.
-std::string RecodeRecordFix(const std::string& folder);
-
-// A way to end the last line of name with a line break.
-std::string LineBreakFix(const std::string& folder, const std::string& name);
+// A way to add a double quote and a line break at the end of name, which
+// ends inside a quoted field.
+std::string CloseQuoteFix(const std::string& folder, const std::string& name);
 
 // How to delete the lock file lockName that a spreadsheet left in the folder.
 std::string RemoveLockFileFix(const std::string& folder, const std::string& lockName);

@@ -63,7 +63,7 @@ CommandLine ReadCommandLine(std::span<const Option> table,
             value = argument.substr(equals + 1);
         }
         const Option* option = Find(table, name);
-        if (option == nullptr) {
+        if (option == nullptr || (value && option->takesValue && !option->valueAfterEquals)) {
             return Decided(Request::Misuse, "unrecognized option " + Quoted(argument));
         }
         if (!option->takesValue && value) {

@@ -19,6 +19,10 @@ struct Option {
     // Whether it takes a value: the next argument, whatever it looks like,
     // or for a name that starts with "--" also the text after "=".
     bool takesValue = false;
+    // Whether "--name=VALUE" is taken too. Not for an option that another
+    // reader acts on (Qt reads -platform NAME only as two arguments), so
+    // that a spelling it ignores is refused rather than read.
+    bool valueAfterEquals = true;
 };
 
 // One option as given, in the table's own name whichever spelling was used.

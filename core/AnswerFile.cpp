@@ -12,7 +12,13 @@
 namespace woordreeks {
 namespace {
 
-std::optional<std::int32_t> ScoreOf(std::string_view text) {
+bool HoldsLineBreak(std::string_view field) {
+    return field.find_first_of("\r\n") != std::string_view::npos;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> ParseScore(std::string_view text) {
     std::int32_t value = 0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
@@ -21,12 +27,6 @@ std::optional<std::int32_t> ScoreOf(std::string_view text) {
     }
     return value;
 }
-
-bool HoldsLineBreak(std::string_view field) {
-    return field.find_first_of("\r\n") != std::string_view::npos;
-}
-
-}  // namespace
 
 std::string AnswerFileLine(std::span<const std::string> recordLines, const WordGrid& keyGrid,
                            const Windows1252BoxTexts& typed, const ScoreSet& scores) {
@@ -84,7 +84,7 @@ std::variant<KeptSheet, SheetProblem> ReadKeptSheet(const std::vector<std::strin
     }
     std::array<std::int32_t, ScoreCount> scores{};
     for (std::size_t n = 0; n < scores.size(); ++n) {
-        const std::optional<std::int32_t> score = ScoreOf(fields[scoreStart + n]);
+        const std::optional<std::int32_t> score = ParseScore(fields[scoreStart + n]);
         if (!score) {
             return SheetProblem{SheetDamage::ScoreNotANumber, static_cast<int>(scoreStart + n) + 1};
         }

@@ -7,8 +7,11 @@
 #include "core/Word10.h"
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -57,6 +60,10 @@ struct SheetProblem {
 // The key grid of a kept sheet's key words, each truncated to ten bytes as the
 // program reads a key.
 WordGrid KeyGridOf(const KeptSheet& sheet);
+
+// A score field as the save writes it: an optional minus sign and decimal
+// digits, a whole number of 32 bits; nothing for any other text.
+std::optional<std::int32_t> ParseScore(std::string_view text);
 
 // The sheet that a record's fields hold: the last AnswerFileTailFields are
 // the key words, the typed texts and the scores, and all before them the

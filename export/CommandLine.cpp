@@ -11,7 +11,9 @@ namespace woordreeks {
 namespace {
 
 constexpr const char* Usage[] = {
-    "usage: woordreeks-export [--per-sheet [--tolerance N] [--fold]] [-o FILE] ANTWOORD_FILE",
+    "usage: woordreeks-export [--per-sheet [--tolerance N] [--fold]] [-o FILE]",
+    "                         ANTWOORD_FILE",
+    "       woordreeks-export --report [--tolerance N] [--open] [-o FILE] [FOLDER]",
 };
 
 constexpr const char* Description[] = {
@@ -35,6 +37,12 @@ constexpr const char* Description[] = {
     "                 program makes only a to z capitals, so a key word with an",
     "                 accented capital (CAF\xc3\x89, RU\xc3\x8fNE) is scored only when typed",
     "                 with that capital; the difference is what that rule cost",
+    "  --report       write the study's page instead: one HTML file of the scores,",
+    "                 the serial-position curves and the data's health, from",
+    "                 ketres.txt and (where it is there) antwoord.txt of FOLDER",
+    "                 (default the working folder), into woordreeks-rapport.html",
+    "                 there; --tolerance is that of its spelling section",
+    "  --open         with --report: then open the page in the desktop's browser",
     "  -o FILE        write the table to FILE (replaced if it exists) instead of",
     "                 standard output; never one of the program's own files",
     "  -h, --help     show this text",
@@ -44,19 +52,18 @@ constexpr const char* Description[] = {
     "KB), is named on standard error, with its line and field, and left out; the",
     "other lines are exported. Cells that begin with =, +, - or @ are counted on",
     "standard error: a spreadsheet that opens the table directly can take them",
-    "for formulas (the README says how to import the table as text). A name that",
-    "begins with a dash goes after --.",
+    "for formulas (the researcher's guide says how to import it as text). A",
+    "name that begins with a dash goes after --.",
     "Exit status: 0 every line exported, 1 some lines left out, 2 a wrong command",
-    "line or a file that could not be read or written.",
+    "line, a file that could not be read or written, or one that changed while",
+    "it was read.",
 };
 
 constexpr cli::ProgramText Text{"woordreeks-export", Usage, Description};
 
 constexpr cli::Option Options[] = {
-    {"--per-sheet"},
-    {"--tolerance", {}, true},
-    {"--fold"},
-    {"-o", "--output", true},
+    {"--per-sheet"},           {"--report"}, {"--open"},
+    {"--tolerance", {}, true}, {"--fold"},   {"-o", "--output", true},
 };
 
 constexpr std::string_view ProgramFiles[] = {"antwoord.txt", "ketres.txt", "vketres.txt",
@@ -107,11 +114,17 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     ExportCommand command;
     bool perSheet = false;
+    bool report = false;
+    bool open = false;
     bool toleranceGiven = false;
     bool outputGiven = false;
     for (const cli::GivenOption& given : read.options) {
         if (given.name == "--per-sheet") {
             perSheet = true;
+        } else if (given.name == "--report") {
+            report = true;
+        } else if (given.name == "--open") {
+            open = true;
         } else if (given.name == "--fold") {
             command.options.fold = true;
         } else if (given.name == "--tolerance") {
@@ -140,8 +153,25 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             command.output = given.value;
         }
     }
+    if (report) {
+        if (command.options.fold) {
+            return UsageError{"--fold is for the scores of --per-sheet"};
+        }
+        if (perSheet) {
+            return UsageError{"--report and --per-sheet are two outputs: one at a time"};
+        }
+        if (read.operands.size() > 1) {
+            return UsageError{"one folder at a time: " + read.operands[0] + " and " +
+                              read.operands[1]};
+        }
+        return ReportCommand{read.operands.empty() ? std::string() : read.operands[0],
+                             command.output, command.options.tolerance, open};
+    }
+    if (open) {
+        return UsageError{"--open is for the page of --report"};
+    }
     if (toleranceGiven && !perSheet) {
-        return UsageError{"--tolerance is for the tolerant scores of --per-sheet"};
+        return UsageError{"--tolerance is for the tolerant scores of --per-sheet or --report"};
     }
     if (command.options.fold && !perSheet) {
         return UsageError{"--fold is for the scores of --per-sheet"};

@@ -3,6 +3,7 @@
 
 #include "cli/Replies.h"
 #include "export/ExportTables.h"
+#include "export/Report.h"
 
 #include <span>
 #include <string>
@@ -34,7 +35,8 @@ struct UsageError {
     friend bool operator==(const UsageError&, const UsageError&) = default;
 };
 
-using ParsedCommandLine = std::variant<ExportCommand, HelpRequest, VersionRequest, UsageError>;
+using ParsedCommandLine =
+    std::variant<ExportCommand, ReportCommand, HelpRequest, VersionRequest, UsageError>;
 
 // Reads the arguments after the tool's name with the shared reader (--help
 // and --version, the first named deciding; "--" ends the options). An output

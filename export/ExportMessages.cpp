@@ -65,8 +65,8 @@ constexpr MessageRow Messages[] = {
     {Message::FormulaCells,
      "{file}: warning: {count} {cells} of the table {begin} with =, +, - or @, which a "
      "spreadsheet that opens the table directly can take for a formula; the table holds the text "
-     "as typed: to keep every cell as text, import the table as the README's section \"Opening a "
-     "table in a spreadsheet\" says"},
+     "as typed: to keep every cell as text, import the table as the researcher's guide "
+     "(researcher-guide.md) says under \"Opening a table in a spreadsheet\""},
     {Message::ChangedWhileRead,
      "{file}: error: the file changed while it was read, so the table does not match it: run "
      "woordreeks-export again"},

@@ -34,12 +34,6 @@ struct ScoredSheet {
     CreditedBoxes credited;
 };
 
-// Whether a spreadsheet that opens the table directly may read the cell as a
-// formula: a text that begins with one of the characters that start one.
-bool StartsLikeFormula(std::string_view text) {
-    return !text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@');
-}
-
 // One row, its fields joined as they are added.
 class Row {
   public:
@@ -249,6 +243,10 @@ class MemoryInput final : public AnswerFileInput {
 };
 
 }  // namespace
+
+bool StartsLikeFormula(std::string_view text) {
+    return !text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@');
+}
 
 ExportCounts ExportAnswerFile(AnswerFileInput& input, std::string_view fileName,
                               const ExportOptions& options, const ExportSinks& sinks) {

@@ -41,6 +41,10 @@ struct ExportCounts {
     bool changedWhileRead = false;
 };
 
+// Whether a spreadsheet that opens a table directly may read the cell as a
+// formula: a text that begins with one of the characters that start one.
+bool StartsLikeFormula(std::string_view text);
+
 // The bytes of antwoord.txt, read from the first as often as the export
 // asks: twice, once for the record columns that every row has, once for the
 // rows.

@@ -3,6 +3,7 @@
 
 #include "export/CommandLine.h"
 #include "export/ExportTables.h"
+#include "export/Report.h"
 #include "export/StandardOutput.h"
 #include "platform/Console.h"
 #include "platform/Inspection.h"
@@ -118,6 +119,9 @@ class TableOutput {
 
 int RunExport(const std::vector<std::string>& args) {
     const ParsedCommandLine parsed = ParseCommandLine(args);
+    if (const ReportCommand* report = std::get_if<ReportCommand>(&parsed)) {
+        return RunReport(*report, [](std::string_view text) { Error(text); });
+    }
     if (!std::holds_alternative<ExportCommand>(parsed)) {
         const cli::ProgramText& text = ExportProgramText();
         const cli::Reply reply = std::holds_alternative<HelpRequest>(parsed) ? cli::HelpReply(text)

@@ -18,12 +18,20 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 enum class Stream { Out, Err };
 
-// Writes one line of UTF-8 text and a line end. To a Windows console it goes
-// as UTF-16 characters (WriteConsoleW), so that it reads right whatever the
-// console's code page; to a file or a pipe, and on other systems, as its
+// Writes one line of UTF-8 text and a line end. To a console (a terminal, a
+// console window) the line is first broken at word boundaries to the
+// console's width (WrapForConsole), so that the console does not break it
+// inside a word; to a file or a pipe it goes whole. To a Windows console it
+// goes as UTF-16 characters (WriteConsoleW), so that it reads right whatever
+// the console's code page; to a file or a pipe, and on other systems, as its
 // UTF-8 bytes, with the system's line end (CR LF on Windows). Never fails: a
 // line that cannot be written is lost.
 void WriteLine(Stream stream, std::string_view utf8);
+
+// The width in characters of the console that stream writes to: a terminal
+// on Linux, a console window's screen buffer on Windows. 0 when it writes to
+// a file, a pipe or nothing, or the system does not tell the width.
+int ConsoleColumns(Stream stream);
 
 // The console a tool's output goes to, as the system reports it now.
 struct ConsoleState {

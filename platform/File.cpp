@@ -95,7 +95,8 @@ AppendFile::AppendFile(const std::string& path) : path_(path) {
     const backend::OpenedFile opened = backend::OpenExisting(path, LockUse::Appending);
     file_ = opened.file;
     sizeAtOpen_ = opened.size;
-    keptEnd_ = opened.size;
+    start_ = opened.size;
+    end_ = opened.size;
     volume_ = opened.identity.volume;
     fileId_ = opened.identity.fileId;
 }
@@ -127,7 +128,7 @@ void AppendFile::WriteOut(std::string_view bytes) {
     while (!bytes.empty()) {
         std::size_t put = 0;
         try {
-            put = backend::WriteAtEnd(file_, keptEnd_ + written_, bytes);
+            put = backend::WriteAtEnd(file_, bytes);
         } catch (const IoError&) {
             RollBackAndClose();
             throw;
@@ -137,9 +138,32 @@ void AppendFile::WriteOut(std::string_view bytes) {
             RollBackAndClose();
             throw IoError(io_code::DeviceError);
         }
-        written_ += static_cast<std::int64_t>(put);
+        // Until the system says where the bytes went, they are taken to
+        // follow the last ones, as they do while the lock keeps others out:
+        // so a failure to ask still rolls them back.
+        std::int64_t end = end_ + static_cast<std::int64_t>(put);
+        try {
+            end = backend::Position(file_);
+        } catch (const IoError&) {
+            NoteWrite(put, end);
+            RollBackAndClose();
+            throw;
+        }
+        NoteWrite(put, end);
         bytes.remove_prefix(put);
     }
+}
+
+void AppendFile::NoteWrite(std::size_t put, std::int64_t end) noexcept {
+    const std::int64_t start = end - static_cast<std::int64_t>(put);
+    if (written_ == 0) {
+        start_ = start;
+        oneRun_ = true;
+    } else if (start != end_) {
+        oneRun_ = false;
+    }
+    end_ = end;
+    written_ += static_cast<std::int64_t>(put);
 }
 
 std::size_t AppendFile::ReadAt(std::int64_t offset, std::span<char> buf) {
@@ -162,7 +186,6 @@ void AppendFile::Sync() {
 }
 
 void AppendFile::Keep() noexcept {
-    keptEnd_ += written_;
     written_ = 0;
 }
 
@@ -199,6 +222,10 @@ void AppendFile::Commit() {
     Close();
 }
 
+bool AppendFile::EndsWithOwnBytes(std::int64_t size) const noexcept {
+    return written_ > 0 && oneRun_ && size == end_;
+}
+
 void AppendFile::RollBackAndClose() noexcept {
     buffer_.clear();
     if (file_ == NoFile) {
@@ -207,10 +234,10 @@ void AppendFile::RollBackAndClose() noexcept {
     const NativeFile file = std::exchange(file_, NoFile);
     QuietCloser closer(file);
     // Another writer that takes no lock may have appended meanwhile: truncate
-    // nothing unless the file grew by exactly what this open wrote.
+    // nothing unless the file still ends with exactly what this open wrote.
     try {
-        if (written_ > 0 && backend::Size(file) == keptEnd_ + written_) {
-            TruncateQuietly(file, keptEnd_);
+        if (written_ > 0 && EndsWithOwnBytes(backend::Size(file))) {
+            TruncateQuietly(file, start_);
         }
     } catch (const IoError&) {
     }
@@ -220,14 +247,14 @@ void AppendFile::RollBackByPath() noexcept {
     if (written_ == 0) {
         return;
     }
-    // Only the same file, grown by exactly what was written, and only while
-    // nobody else holds it: so never someone else's bytes.
+    // Only the same file, ending with exactly what was written, and only
+    // while nobody else holds it: so never someone else's bytes.
     try {
         const backend::OpenedFile again = backend::OpenExisting(path_, LockUse::Appending);
         QuietCloser closer(again.file);
         if (again.identity == backend::FileIdentity{volume_, fileId_} &&
-            again.size == keptEnd_ + written_) {
-            TruncateQuietly(again.file, keptEnd_);
+            EndsWithOwnBytes(again.size)) {
+            TruncateQuietly(again.file, start_);
         }
     } catch (const IoError&) {
         // Held by someone else, or gone: then it is not ours to truncate.

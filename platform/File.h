@@ -15,10 +15,12 @@ namespace woordreeks {
 using NativeFile = std::intptr_t;
 inline constexpr NativeFile NoFile = -1;
 
-// The longest run of bytes an append hands to the system in one write: a
-// line up to this size reaches the file whole or not at all, so neither a
-// kill nor another writer that takes no lock can leave part of it. Longer
-// lines go out in pieces of this size.
+// The longest run of bytes an append gathers for one write: a line up to
+// this size reaches the file in one write, so neither a kill between two
+// calls nor another writer that takes no lock can leave part of it. A longer
+// line takes more than one: what is gathered goes out whenever the next
+// bytes would not fit, and bytes of this size or more handed to Write at
+// once go out in one write of their own.
 inline constexpr std::size_t WholeWriteLimit = 4 * 1024 * 1024;
 
 // Whether anything stands at path: a file of any kind, or a link, counted as
@@ -62,10 +64,11 @@ class ReadFile final : public ByteSource {
 };
 
 // An existing regular file opened for appending, kept from every other reader
-// and writer that asks for the same until it is closed. What is written is all
-// or nothing: unless Commit succeeds (or Keep is reached), the file is
-// rolled back: truncated to the size it had at the open, as long as it grew by exactly
-// what this open wrote (another program's bytes are never truncated away).
+// and writer that asks for the same until it is closed, and read through the
+// same open. What is written is all or nothing: unless Commit succeeds (or
+// Keep is reached), the file is rolled back: truncated to where this open's
+// bytes begin, as long as the file ends exactly with them (another program's
+// bytes, before or after them, are never truncated away).
 class AppendFile {
   public:
     // Throws IoError as ReadFile does; 5 also for a file that may not be written.
@@ -75,17 +78,21 @@ class AppendFile {
     AppendFile& operator=(const AppendFile&) = delete;
 
     // Adds bytes at the end of the file. Output is buffered up to
-    // WholeWriteLimit, so that everything written between two syncs goes out
-    // in one write when it fits; throws IoError when writing out the buffer
-    // fails, after rolling back.
+    // WholeWriteLimit, so that everything written between two flushes goes
+    // out in one write when it fits; throws IoError when writing out the
+    // buffer fails, after rolling back.
     void Write(std::string_view bytes);
+
+    // Writes out what is buffered, at the end of the file as it stands then,
+    // without waiting for the disk; throws IoError after rolling back.
+    void Flush();
 
     // Reads bytes that the file held at the open, from offset on, into buf;
     // returns how many, fewer than asked only where SizeAtOpen ends them.
     // Throws IoError, after rolling back.
     std::size_t ReadAt(std::int64_t offset, std::span<char> buf);
 
-    // Writes out what is buffered and makes it reach the disk; the file stays
+    // Flush, then makes what was written reach the disk; the file stays
     // open and locked. On failure it is rolled back and closed before the
     // IoError is thrown.
     void Sync();
@@ -111,11 +118,10 @@ class AppendFile {
 
     std::int64_t SizeAtOpen() const noexcept { return sizeAtOpen_; }
 
-    // Where this open's writes have brought the end of the file, as far as it
-    // knows: SizeAtOpen and every byte written since, buffered or not.
-    std::int64_t End() const noexcept {
-        return keptEnd_ + written_ + static_cast<std::int64_t>(buffer_.size());
-    }
+    // Where the file ended right after this open's last write, as the system
+    // says (SizeAtOpen before the first): after the bytes of any writer that
+    // took no lock and came first. Bytes still buffered do not count.
+    std::int64_t End() const noexcept { return end_; }
 
   private:
     // Truncates what this open wrote and did not keep, and closes, reporting
@@ -123,16 +129,22 @@ class AppendFile {
     void RollBackAndClose() noexcept;
     // The same roll-back through the path, once the handle is gone.
     void RollBackByPath() noexcept;
-    void Flush();
+    // Whether a file of size ends with what this open wrote and did not keep,
+    // all in one run, so that a truncation to start_ takes back only that.
+    bool EndsWithOwnBytes(std::int64_t size) const noexcept;
     void WriteOut(std::string_view bytes);
+    // Takes note of a write of put bytes that ended at end.
+    void NoteWrite(std::size_t put, std::int64_t end) noexcept;
 
     std::string path_;
     NativeFile file_ = NoFile;
     std::int64_t sizeAtOpen_ = 0;
-    // What a truncation goes back to: the size at the open, or where Keep was.
-    std::int64_t keptEnd_ = 0;
-    // Written out since keptEnd_.
+    // The bytes written and not kept: [start_, end_), written_ of them, in
+    // one run unless another writer's bytes came between two writes.
+    std::int64_t start_ = 0;
+    std::int64_t end_ = 0;
     std::int64_t written_ = 0;
+    bool oneRun_ = true;
     // Which file this is, so that a truncation through the path can tell it
     // from one put in its place meanwhile.
     std::uint64_t volume_ = 0;

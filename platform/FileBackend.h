@@ -48,11 +48,15 @@ std::size_t Read(NativeFile file, std::span<char> buf);
 std::size_t ReadAt(NativeFile file, std::int64_t offset, std::span<char> buf);
 
 // Writes some of bytes, at least one unless it throws, at the end of a file
-// opened for appending; end is where this open's own writes have left the end.
-// POSIX opens in append mode, so its writes land at the real end even after
-// a writer that takes no lock has moved it; Windows keeps every other writer
-// out and writes at end.
-std::size_t WriteAtEnd(NativeFile file, std::int64_t end, std::string_view bytes);
+// opened for appending: the end as the system knows it at that moment, so
+// that the bytes follow those of any writer that took no lock (POSIX: append
+// mode; Windows: the end-of-file position that WriteFile takes for an
+// append, which holds where a shared folder does not enforce share modes).
+std::size_t WriteAtEnd(NativeFile file, std::string_view bytes);
+
+// The file position: after a WriteAtEnd, the end of the bytes it wrote,
+// wherever the end of the file had moved to before them.
+std::int64_t Position(NativeFile file);
 
 // Moves the file position back to the first byte.
 void Rewind(NativeFile file);

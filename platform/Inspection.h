@@ -73,6 +73,12 @@ class InspectedFile final : public ByteSource {
 // shares everything and is closed at once.
 bool MayWrite(const std::string& path);
 
+// Whether anything stands at path right now, asked as the save asks for a
+// lock file beside a document (links followed on POSIX; on Windows the name
+// itself); false where nothing does. Throws IoError when the stat fails for
+// any other reason.
+bool StandsAt(const std::string& path);
+
 // What stands at a folder path, links followed.
 enum class FolderState {
     Folder,
@@ -83,7 +89,8 @@ enum class FolderState {
 FolderState ProbeFolder(const std::string& path);
 
 // The names in a folder, "." and ".." left out, links and all, in no order;
-// on Windows in UTF-8. Empty when the folder cannot be listed.
+// on Windows in UTF-8. Throws IoError when the folder cannot be listed, at
+// the start or part way: a list cut short would hide names that are there.
 std::vector<std::string> FolderEntries(const std::string& folder);
 
 }  // namespace woordreeks

@@ -40,9 +40,10 @@ char* CopyText(char* out, std::string_view text, const char* blockEnd) {
 // Streams the participant's part of the results line into put: every line of
 // the participant record file, each followed by a comma, the file split into
 // lines by the rules of the text files (a Ctrl-Z where a line begins ends
-// it). Lines of any length pass through in block-sized runs.
+// it). Lines of any length pass through in block-sized runs. Returns whether
+// such a Ctrl-Z ended the text.
 template <typename Put>
-void CopyParticipantLines(ByteSource& record, Put&& put) {
+bool CopyParticipantLines(ByteSource& record, Put&& put) {
     // Each block read is turned into fields in one pass: an LF becomes the
     // comma after its line and every CR goes, so the fields are never longer
     // than the block. They reach put only once several blocks' worth have
@@ -72,6 +73,7 @@ void CopyParticipantLines(ByteSource& record, Put&& put) {
         *out++ = ',';  // the last line had no LF
     }
     putFields();
+    return lines.EndOfFile();
 }
 
 std::string ScoreFields(const ScoreSet& scores) {
@@ -93,10 +95,10 @@ std::string ScoreLines(const ScoreSet& scores) {
     return text;
 }
 
-// The first size bytes of a source.
-class LeadingBytes final : public ByteSource {
+// The first size bytes that a file held at its open, from the first on.
+class HeldBytes final : public ByteSource {
   public:
-    LeadingBytes(ByteSource& source, std::int64_t size) : source_(source), left_(size) {}
+    HeldBytes(AppendFile& file, std::int64_t size) : file_(file), left_(size) {}
 
     std::size_t ReadSome(std::span<char> buf) override {
         if (left_ <= 0) {
@@ -104,27 +106,28 @@ class LeadingBytes final : public ByteSource {
         }
         buf = buf.first(static_cast<std::size_t>(
             std::min<std::int64_t>(left_, static_cast<std::int64_t>(buf.size()))));
-        const std::size_t got = source_.ReadSome(buf);
-        left_ -= static_cast<std::int64_t>(got);
-        return got;
+        const auto got = static_cast<std::int64_t>(file_.ReadAt(offset_, buf));
+        offset_ += got;
+        left_ = got == 0 ? 0 : left_ - got;
+        return static_cast<std::size_t>(got);
     }
 
   private:
-    ByteSource& source_;
+    AppendFile& file_;
+    std::int64_t offset_ = 0;
     std::int64_t left_;
 };
 
 // The results line made of the record's first recordBytes bytes and the
-// score fields, handed to put a piece at a time; the record is read from its
-// first byte and rewound afterwards.
+// score fields, handed to put a piece at a time. Returns whether a Ctrl-Z
+// where a line begins ended the record's text within those bytes.
 template <typename Put>
-void PutResultsLine(ReadFile& record, std::int64_t recordBytes, std::string_view scoreFields,
+bool PutResultsLine(AppendFile& record, std::int64_t recordBytes, std::string_view scoreFields,
                     Put&& put) {
-    record.Rewind();
-    LeadingBytes leading(record, recordBytes);
-    CopyParticipantLines(leading, put);
+    HeldBytes held(record, recordBytes);
+    const bool textEnded = CopyParticipantLines(held, put);
     put(scoreFields);
-    record.Rewind();
+    return textEnded;
 }
 
 // Whether a file's bytes from offset on are exactly those handed to it, read
@@ -197,14 +200,20 @@ bool LastLineIs(AppendFile& file, std::string_view lastBytes, Line&& line) {
 }
 
 // Whether this run appended line to the file in an earlier press and the
-// file still ends with it, where it was put.
+// file still ends with it, where it was put. The line is made only where a
+// line of this run ends where the file does.
 template <typename Line>
 bool StillEndsWithOwnLine(const std::vector<SaveRun::Line>& written, AppendFile& file,
                           Line&& line) {
-    const std::int64_t size = SizeOf(line);
+    std::int64_t size = -1;
     for (const SaveRun::Line& own : written) {
-        if (own.end == file.SizeAtOpen() && own.size == size &&
-            BytesAre(file, own.end - own.size, line)) {
+        if (own.end != file.SizeAtOpen()) {
+            continue;
+        }
+        if (size < 0) {
+            size = SizeOf(line);
+        }
+        if (own.size == size && BytesAre(file, own.end - own.size, line)) {
             return true;
         }
     }
@@ -244,23 +253,131 @@ std::vector<std::string> RecordLines(ByteSource& record) {
 }
 
 // The line antwoord.txt gets for the record's first recordBytes bytes.
-std::string AnswerLineOf(ReadFile& record, std::int64_t recordBytes, const SheetWords& words,
+std::string AnswerLineOf(AppendFile& record, std::int64_t recordBytes, const SheetWords& words,
                          const ScoreSet& scores) {
-    record.Rewind();
-    LeadingBytes leading(record, recordBytes);
-    const std::vector<std::string> lines = RecordLines(leading);
-    record.Rewind();
-    return AnswerFileLine(lines, words.key, words.typed, scores);
+    HeldBytes held(record, recordBytes);
+    return AnswerFileLine(RecordLines(held), words.key, words.typed, scores);
 }
 
 // Whether the record ends with exactly these score lines.
-bool RecordEndsWith(ReadFile& record, std::string_view scoreLines) {
+bool RecordEndsWith(AppendFile& record, std::string_view scoreLines) {
     const auto size = static_cast<std::int64_t>(scoreLines.size());
     if (record.SizeAtOpen() < size) {
         return false;
     }
     std::string end(scoreLines.size(), '\0');
     return record.ReadAt(record.SizeAtOpen() - size, end) == end.size() && end == scoreLines;
+}
+
+// A save whose results are complete already: the record ends with these
+// six score lines and the table's last line is the record's other lines
+// with these scores. That is a save that finished in an earlier run whose
+// program stopped before it could end, or in an earlier press of this one
+// whose last close failed. Nothing else looks like it but the previous
+// participant's record, with the same scores, left in place.
+bool ResultsComplete(AppendFile& record, AppendFile& table, std::string_view scoreFields,
+                     std::string_view scoreLines) {
+    const std::int64_t lines = record.SizeAtOpen() - static_cast<std::int64_t>(scoreLines.size());
+    return RecordEndsWith(record, scoreLines) && LastLineIs(table, scoreFields, [&](auto&& put) {
+               PutResultsLine(record, lines, scoreFields, put);
+           });
+}
+
+// What a file needs before new text so that the text begins a line of its
+// own: nothing where it is empty or ends with an LF, an LF after a CR that
+// ends it, CR LF after any other byte (a Ctrl-Z too: in the table and in
+// antwoord.txt it is text like any other).
+std::string_view LineEndBefore(AppendFile& file) {
+    if (file.SizeAtOpen() == 0) {
+        return {};
+    }
+    char last = 0;
+    file.ReadAt(file.SizeAtOpen() - 1, {&last, 1});
+    return last == '\n' ? "" : last == '\r' ? "\n" : "\r\n";
+}
+
+// Appends the pieces that line(put) hands to put to file, after the line
+// end its last line lacks, in one write where they fit; notes in written
+// where the line now stands, as the system says the write left the file's
+// end. Only written out: the caller syncs.
+template <typename Line>
+void AppendLine(AppendFile& file, Line&& line, std::vector<SaveRun::Line>& written) {
+    file.Write(LineEndBefore(file));
+    std::int64_t size = 0;
+    line([&](std::string_view piece) {
+        file.Write(piece);
+        size += static_cast<std::int64_t>(piece.size());
+    });
+    file.Flush();
+    written.push_back({file.End(), size});
+}
+
+// The typed words get their line unless this run's own line still ends the
+// file, or the results are complete and the file ends with exactly this
+// line. Where the results are complete, the words may still be missing
+// (antwoord.txt put in place after that save) or be another typing of the
+// same sheet after a new start: at worst a visible duplicate there, never a
+// second set of scores elsewhere. A line that merely looks the same (the
+// previous participant's, with equal record and scores) is another sheet's.
+void AppendTypedWords(AppendFile& answers, std::string_view answerLine, bool resultsComplete,
+                      std::vector<SaveRun::Line>& written) {
+    const auto line = [&](auto&& put) { put(answerLine); };
+    if ((resultsComplete && LastLineIs(answers, answerLine, line)) ||
+        StillEndsWithOwnLine(written, answers, line)) {
+        return;
+    }
+    AppendLine(answers, line, written);
+}
+
+// The results line of the record's first recordBytes bytes goes to the
+// table unless this run's own line still ends it. Returns whether a Ctrl-Z
+// where a line begins ended the record's text.
+bool AppendResultsLine(AppendFile& table, AppendFile& record, std::int64_t recordBytes,
+                       std::string_view scoreFields, std::vector<SaveRun::Line>& written) {
+    std::optional<bool> textEnded;
+    const auto line = [&](auto&& put) {
+        textEnded = PutResultsLine(record, recordBytes, scoreFields, put);
+    };
+    if (!StillEndsWithOwnLine(written, table, line)) {
+        AppendLine(table, line, written);
+    }
+    // Either way the line has been made from the whole record at least once.
+    return textEnded.value();
+}
+
+// The scores begin a line of their own in the record, unless a Ctrl-Z has
+// ended its text: nothing after that is read, and they follow it directly.
+// Notes in written where they now stand.
+void AppendScores(AppendFile& record, std::string_view scoreLines, bool textEnded,
+                  std::vector<SaveRun::Line>& written) {
+    if (!textEnded) {
+        record.Write(LineEndBefore(record));
+    }
+    record.Write(scoreLines);
+    record.Flush();
+    written.push_back({record.End(), static_cast<std::int64_t>(scoreLines.size())});
+}
+
+// Nothing is kept until every file has its lines on the disk and is still
+// the file at its name: until then a failure rolls all of them back. The
+// record is closed first, so that the table stays locked until the record
+// has its scores and no other save can put its line between the two.
+void KeepAndClose(AppendFile* answers, AppendFile& table, AppendFile& record) {
+    if (answers != nullptr) {
+        answers->CheckStillAtPath();
+    }
+    table.CheckStillAtPath();
+    record.CheckStillAtPath();
+    if (answers != nullptr) {
+        answers->Keep();
+    }
+    table.Keep();
+    record.Keep();
+    record.Close();
+    table.Close();
+    if (answers != nullptr) {
+        answers->Close();
+    }
 }
 
 }  // namespace
@@ -277,74 +394,35 @@ void SaveResults(const ScoreSet& scores, const SheetWords& words, SaveRun& run,
         answers.emplace(files.answerFile);
     }
     AppendFile table(files.resultsTable);
-    ReadFile record(files.participantRecord);
-    const std::int64_t recordSize = record.SizeAtOpen();
-    const auto scoreLinesSize = static_cast<std::int64_t>(scoreLines.size());
+    // The record is read through the open that appends its scores: the
+    // lines in the table and the scores are then one record's, and one put
+    // in its place meanwhile fails the check of the names below.
+    AppendFile record(files.participantRecord);
 
-    // A save whose results are complete already: the record ends with these
-    // six score lines and the table's last line is the record's other lines
-    // with these scores. That is a save that finished in an earlier run
-    // whose program stopped before it could end, or in an earlier press of
-    // this one whose close failed. Nothing else looks like it but the
-    // previous participant's record, with the same scores, left in place.
-    const bool complete =
-        RecordEndsWith(record, scoreLines) && LastLineIs(table, scoreFields, [&](auto&& put) {
-            PutResultsLine(record, recordSize - scoreLinesSize, scoreFields, put);
-        });
-    // The record's lines that this save's lines copy: without the scores
-    // that a complete save appended.
-    const std::int64_t recordLines = complete ? recordSize - scoreLinesSize : recordSize;
-    const auto resultsLine = [&](auto&& put) {
-        PutResultsLine(record, recordLines, scoreFields, put);
-    };
-    const std::string answerLine =
-        answers ? AnswerLineOf(record, recordLines, words, scores) : std::string();
-    const auto wholeAnswerLine = [&](auto&& put) { put(std::string_view(answerLine)); };
-
-    // Only this run's own line is left out; a line that merely looks the
-    // same (the previous participant's, with equal record and scores) is
-    // another sheet's.
+    const bool complete = ResultsComplete(record, table, scoreFields, scoreLines);
+    // Scores this run appended and could not take back out (a second fault
+    // as it tried) are this save's: its lines are the record's before them.
+    const bool scoresThere =
+        complete || StillEndsWithOwnLine(run.recordScores, record,
+                                         [&](auto&& put) { put(std::string_view(scoreLines)); });
+    const std::int64_t recordLines =
+        record.SizeAtOpen() - (scoresThere ? static_cast<std::int64_t>(scoreLines.size()) : 0);
     if (answers) {
-        // Where the results are complete, the typed words may still be
-        // missing (antwoord.txt put in place after that save) or be another
-        // typing of the same sheet after a new start: they get a line of
-        // their own unless the file ends with exactly this one. At worst a
-        // visible duplicate there, never a second set of scores elsewhere.
-        const bool answerThere = complete && LastLineIs(*answers, answerLine, wholeAnswerLine);
-        if (!answerThere && !StillEndsWithOwnLine(run.answerLines, *answers, wholeAnswerLine)) {
-            const std::int64_t start = answers->End();
-            answers->Write(answerLine);
-            run.answerLines.push_back({answers->End(), answers->End() - start});
-        }
+        AppendTypedWords(*answers, AnswerLineOf(record, recordLines, words, scores), complete,
+                         run.answerLines);
         answers->Sync();
-        answers->Keep();
     }
-    if (!complete && !StillEndsWithOwnLine(run.resultsLines, table, resultsLine)) {
-        const std::int64_t start = table.End();
-        resultsLine([&](std::string_view piece) { table.Write(piece); });
-        run.resultsLines.push_back({table.End(), table.End() - start});
+    bool textEnded = false;
+    if (!complete) {
+        textEnded = AppendResultsLine(table, record, recordLines, scoreFields, run.resultsLines);
     }
     table.Sync();
-    table.Keep();
-    record.Close();
+    if (!scoresThere) {
+        AppendScores(record, scoreLines, textEnded, run.recordScores);
+    }
+    record.Sync();
 
-    // The table stays locked until the record has its scores, so that no
-    // other save can put its line between the two.
-    AppendFile recordAppend(files.participantRecord);
-    if (!complete) {
-        recordAppend.Write(scoreLines);
-    }
-    recordAppend.Sync();
-    if (answers) {
-        answers->CheckStillAtPath();
-    }
-    table.CheckStillAtPath();
-    recordAppend.CheckStillAtPath();
-    recordAppend.Close();
-    table.Close();
-    if (answers) {
-        answers->Close();
-    }
+    KeepAndClose(answers ? &*answers : nullptr, table, record);
 }
 
 }  // namespace woordreeks

@@ -17,6 +17,9 @@ packages=(
 )
 if [ "${1:-}" != "--run" ]; then
   packages+=(libgtest-dev clang-format shellcheck python3 xdotool imagemagick dpkg-dev desktop-file-utils)
+  # The icon's PNG sizes for the menu, rendered from its SVG at build time;
+  # appstreamcli, for the test of the AppStream file.
+  packages+=(librsvg2-bin appstream)
   # The REUSE check of every file's copyright and licence (reuse lint), and
   # the clean chroot that the source package is built in.
   packages+=(reuse debootstrap)
@@ -27,6 +30,9 @@ if [ "${1:-}" != "--run" ]; then
   # driven through UNO from Debian's own Python (python3-uno, 0.5 MiB). The
   # desktop's Calc does as well, and the two replace each other.
   packages+=(python3-pandas r-base-core "libreoffice-calc-nogui|libreoffice-calc" python3-uno)
+  # The study's page of woordreeks-export --report: checked by HTML Tidy, and
+  # loaded, laid out, screenshot and printed by headless Chromium.
+  packages+=(tidy chromium)
 fi
 
 # An entry "a|b" is there when either is; the first is installed otherwise.

@@ -59,9 +59,20 @@ if (($# == 0)); then
         exit 1
     }
     e2e_cases=(saves missing-results-table)
+    # The study's page is compared with the Linux build's, made by these.
+    cmake --preset dev >/dev/null
+    cmake --build --preset dev --target woordreeks-export write_study_folders
 fi
 programs=()
-for p in "$@"; do programs+=("$(cd "$(dirname "$p")" && pwd)/$(basename "$p")"); done
+for p in "$@"; do
+    # A program that is not there would leave its folder's name empty, and
+    # the copy below would then take the whole file system from /.
+    [ -f "$p" ] || {
+        echo "test-windows: no program $p" >&2
+        exit 2
+    }
+    programs+=("$(cd "$(dirname "$p")" && pwd)/$(basename "$p")")
+done
 
 trap ws_stop EXIT
 trap 'exit 143' TERM INT HUP
@@ -121,6 +132,10 @@ if ((${#e2e_cases[@]})); then
         ((rc == 0)) || failed+=("e2e-$case_name")
     done
     bash tests/package/check-msi.sh "${zip_file%-windows-x64.zip}-x64.msi" || failed+=(msi)
+    echo "== the study's page from the Windows build, byte for byte the Linux one's"
+    bash tests/export/report_same_bytes.sh build/tests/export/write_study_folders \
+        build/app/woordreeks-export build-windows-tests/app/woordreeks-export.exe ||
+        failed+=(report-same-bytes)
 fi
 
 if ((${#failed[@]})); then

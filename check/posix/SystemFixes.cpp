@@ -107,29 +107,23 @@ std::string WritableFix(const std::string& folder, const std::string& name) {
 // The new text goes to a file of its own and replaces the old one only once
 // iconv has converted all of it: a redirection straight into the file would
 // empty it before iconv reads it, and leave it empty when iconv fails.
-std::string RecodeKeyFix(const std::string& folder, const std::string& encoding) {
-    const std::string replace = " > corword.new && mv corword.new corword.txt";
+std::string RecodeFix(const std::string& folder, const std::string& name,
+                      const std::string& encoding) {
+    const std::string stem = name.substr(0, name.rfind('.'));
+    const std::string replace = " > " + stem + ".new && mv " + stem + ".new " + name;
     if (encoding == "UTF-8") {
         // iconv takes a byte-order mark for a character Windows-1252 lacks,
         // and fails at its first byte; sed drops it, where there is one.
-        return InFolder(folder,
-                        "sed '1s/^\\xEF\\xBB\\xBF//' corword.txt | iconv -f UTF-8 -t "
-                        "WINDOWS-1252" +
-                            replace);
+        return InFolder(folder, "sed '1s/^\\xEF\\xBB\\xBF//' " + name +
+                                    " | iconv -f UTF-8 -t WINDOWS-1252" + replace);
     }
     // UTF-16's byte-order mark tells iconv the order of the bytes; it writes
     // no mark of its own.
-    return InFolder(folder, "iconv -f " + encoding + " -t WINDOWS-1252 corword.txt" + replace);
+    return InFolder(folder, "iconv -f " + encoding + " -t WINDOWS-1252 " + name + replace);
 }
 
-std::string RecodeRecordFix(const std::string& folder) {
-    return InFolder(folder,
-                    "iconv -f UTF-16 -t WINDOWS-1252 vketres.txt > vketres.new && mv vketres.new "
-                    "vketres.txt");
-}
-
-std::string LineBreakFix(const std::string& folder, const std::string& name) {
-    return InFolder(folder, "printf '\\r\\n' >> " + name);
+std::string CloseQuoteFix(const std::string& folder, const std::string& name) {
+    return InFolder(folder, "printf '\"\\r\\n' >> " + name);
 }
 
 std::string RemoveLockFileFix(const std::string& folder, const std::string& lockName) {

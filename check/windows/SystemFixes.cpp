@@ -35,19 +35,16 @@ std::string WritableFix(const std::string&, const std::string& name) {
            CopyOfOwn;
 }
 
-std::string RecodeKeyFix(const std::string&, const std::string&) {
+std::string RecodeFix(const std::string&, const std::string& name, const std::string&) {
     // Notepad's "ANSI" is the system's code page, Windows-1252 where Dutch or
     // English is the system's language.
-    return NotepadAnsi("corword.txt");
+    return NotepadAnsi(name);
 }
 
-std::string RecodeRecordFix(const std::string&) {
-    return NotepadAnsi("vketres.txt");
-}
-
-std::string LineBreakFix(const std::string&, const std::string& name) {
-    // cmd's "echo." writes an empty line, which is just CR LF.
-    return "type echo.>> " + name + " in a Command Prompt in the folder";
+std::string CloseQuoteFix(const std::string&, const std::string& name) {
+    // cmd's echo ends its text with CR LF; the caret keeps the quote from
+    // opening a quoted stretch, which would take the >> for text.
+    return "type echo ^\">> " + name + " in a Command Prompt in the folder";
 }
 
 std::string RemoveLockFileFix(const std::string&, const std::string& lockName) {

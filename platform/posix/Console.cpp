@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Console.h"
 
+#include "platform/ConsoleWrap.h"
+
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -49,11 +52,25 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 // A terminal shows the bytes it gets, and UTF-8 is what it expects.
 void WriteLine(Stream stream, std::string_view utf8) {
     std::FILE* file = stream == Stream::Out ? stdout : stderr;
-    std::fwrite(utf8.data(), 1, utf8.size(), file);
-    std::fputc('\n', file);
+    const int columns = ConsoleColumns(stream);
+    const std::vector<std::string> lines =
+        columns > 0 ? WrapForConsole(utf8, columns) : std::vector<std::string>{std::string(utf8)};
+    for (const std::string& line : lines) {
+        std::fwrite(line.data(), 1, line.size(), file);
+        std::fputc('\n', file);
+    }
     // Each line at once, so that the two streams keep their order when they
     // share a pipe.
     std::fflush(file);
+}
+
+int ConsoleColumns(Stream stream) {
+    const int fd = stream == Stream::Out ? STDOUT_FILENO : STDERR_FILENO;
+    winsize size{};
+    if (::isatty(fd) != 1 || ::ioctl(fd, TIOCGWINSZ, &size) != 0) {
+        return 0;
+    }
+    return size.ws_col;
 }
 
 // A terminal outlives the programs that run in it.

@@ -108,13 +108,23 @@ std::size_t ReadAt(NativeFile file, std::int64_t offset, std::span<char> buf) {
     return static_cast<std::size_t>(got);
 }
 
-std::size_t WriteAtEnd(NativeFile file, std::int64_t, std::string_view bytes) {
+std::size_t WriteAtEnd(NativeFile file, std::string_view bytes) {
     // O_APPEND puts every write at the end as the system knows it.
     ssize_t put = Retrying([&] { return sys::calls.write(Fd(file), bytes.data(), bytes.size()); });
     if (put < 0) {
         throw ErrorFromErrno(errno);
     }
     return static_cast<std::size_t>(put);
+}
+
+// An append leaves the offset right after the bytes it wrote; pread, the
+// only other access of an appending open, leaves it alone.
+std::int64_t Position(NativeFile file) {
+    const off_t at = Retrying([&] { return sys::calls.lseek(Fd(file), 0, SEEK_CUR); });
+    if (at < 0) {
+        throw ErrorFromErrno(errno);
+    }
+    return at;
 }
 
 void Rewind(NativeFile file) {

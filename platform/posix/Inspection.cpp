@@ -94,6 +94,18 @@ bool MayWrite(const std::string& path) {
     return sys::calls.access(path.c_str(), W_OK) == 0;
 }
 
+bool StandsAt(const std::string& path) {
+    struct stat st {};
+    if (Retrying([&] { return sys::calls.stat(path.c_str(), &st); }) == 0) {
+        return true;
+    }
+    // ENOENT for a link to nothing as well: the save's stat follows links.
+    if (errno == ENOENT) {
+        return false;
+    }
+    throw ErrorFromErrno(errno);
+}
+
 FolderState ProbeFolder(const std::string& path) {
     struct stat st {};
     if (sys::calls.stat(path.c_str(), &st) != 0) {
@@ -110,19 +122,28 @@ FolderState ProbeFolder(const std::string& path) {
 }
 
 std::vector<std::string> FolderEntries(const std::string& folder) {
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
+    DIR* dir = sys::calls.opendir(folder.c_str());
     if (dir == nullptr) {
-        return names;
+        throw ErrorFromErrno(errno);
     }
-    while (const dirent* entry = ::readdir(dir)) {
+    std::vector<std::string> names;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = sys::calls.readdir(dir);
+        if (entry == nullptr) {
+            const int error = errno;
+            // Read only: a failing close loses nothing.
+            sys::calls.closedir(dir);
+            if (error != 0) {
+                throw ErrorFromErrno(error);
+            }
+            return names;
+        }
         const std::string name = entry->d_name;
         if (name != "." && name != "..") {
             names.push_back(name);
         }
     }
-    ::closedir(dir);
-    return names;
 }
 
 }  // namespace woordreeks

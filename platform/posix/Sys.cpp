@@ -53,6 +53,9 @@ const Calls real{
     .stat = ::stat,
     .lstat = ::lstat,
     .access = ::access,
+    .opendir = ::opendir,
+    .readdir = ::readdir,
+    .closedir = ::closedir,
 };
 
 }  // namespace

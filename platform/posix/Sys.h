@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -28,6 +29,11 @@ struct Calls {
     int (*stat)(const char* path, struct stat* st);
     int (*lstat)(const char* path, struct stat* st);
     int (*access)(const char* path, int mode);
+    // The inspection's listing of a folder; readdir tells an error from the
+    // end of the folder only through errno, set to 0 before each call.
+    DIR* (*opendir)(const char* path);
+    struct dirent* (*readdir)(DIR* dir);
+    int (*closedir)(DIR* dir);
 };
 
 // The table in force.

@@ -16,6 +16,9 @@ const Calls real{
     .getFileType = ::GetFileType,
     .getFileInformationByHandle = ::GetFileInformationByHandle,
     .getFileAttributes = ::GetFileAttributesW,
+    .findFirstFileEx = ::FindFirstFileExW,
+    .findNextFile = ::FindNextFileW,
+    .findClose = ::FindClose,
 };
 
 }  // namespace

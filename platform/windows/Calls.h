@@ -26,6 +26,12 @@ struct Calls {
     DWORD(WINAPI* getFileType)(HANDLE file);
     BOOL(WINAPI* getFileInformationByHandle)(HANDLE file, LPBY_HANDLE_FILE_INFORMATION info);
     DWORD(WINAPI* getFileAttributes)(LPCWSTR path);
+    // The inspection's listing of a folder.
+    HANDLE(WINAPI* findFirstFileEx)
+    (LPCWSTR pattern, FINDEX_INFO_LEVELS level, LPVOID found, FINDEX_SEARCH_OPS search,
+     LPVOID filter, DWORD flags);
+    BOOL(WINAPI* findNextFile)(HANDLE search, LPWIN32_FIND_DATAW found);
+    BOOL(WINAPI* findClose)(HANDLE search);
 };
 
 // The table in force.

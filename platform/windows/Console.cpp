@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Console.h"
 
+#include "platform/ConsoleWrap.h"
 #include "platform/windows/Win32.h"
 
 #include <objbase.h>
@@ -185,12 +186,28 @@ void WriteLine(Stream stream, std::string_view utf8) {
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
         return;
     }
-    std::string line(utf8);
-    if (IsConsole(handle)) {
-        WriteToConsole(handle, win32::Wide(line) + L"\r\n");
+    if (const int columns = ConsoleColumns(stream); columns > 0) {
+        std::wstring text;
+        for (const std::string& line : WrapForConsole(utf8, columns)) {
+            text += win32::Wide(line) + L"\r\n";
+        }
+        WriteToConsole(handle, text);
+    } else if (IsConsole(handle)) {
+        WriteToConsole(handle, win32::Wide(std::string(utf8)) + L"\r\n");
     } else {
-        WriteToFile(handle, line + "\r\n");
+        WriteToFile(handle, std::string(utf8) + "\r\n");
     }
+}
+
+// A console breaks a line where its screen buffer's row ends, which is
+// wider than the window only where the user made it so.
+int ConsoleColumns(Stream stream) {
+    HANDLE handle = ::GetStdHandle(stream == Stream::Out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!IsConsole(handle) || !::GetConsoleScreenBufferInfo(handle, &info)) {
+        return 0;
+    }
+    return info.dwSize.X;
 }
 
 ConsoleState CurrentConsoleState() {

@@ -102,15 +102,28 @@ std::size_t ReadAt(NativeFile file, std::int64_t offset, std::span<char> buf) {
     return got;
 }
 
-std::size_t WriteAtEnd(NativeFile file, std::int64_t end, std::string_view bytes) {
-    // Every write names its place: a read back of the old bytes moves the
-    // file pointer, so the pointer is not trusted for that.
-    OVERLAPPED at = At(end);
+// Both halves of the offset all ones: the end of the file as the system
+// knows it at the write, as an open for FILE_APPEND_DATA alone would write
+// (the open keeps the rest of GENERIC_WRITE, which a truncation needs).
+std::size_t WriteAtEnd(NativeFile file, std::string_view bytes) {
+    OVERLAPPED atEnd{};
+    atEnd.Offset = 0xFFFFFFFF;
+    atEnd.OffsetHigh = 0xFFFFFFFF;
     DWORD put = 0;
-    if (!calls.writeFile(Handle(file), bytes.data(), Piece(bytes.size()), &put, &at)) {
+    if (!calls.writeFile(Handle(file), bytes.data(), Piece(bytes.size()), &put, &atEnd)) {
         throw LastError();
     }
     return put;
+}
+
+// A write through a handle opened for synchronous access leaves the file
+// pointer right after the bytes it wrote, at the offset it was given or not.
+std::int64_t Position(NativeFile file) {
+    LARGE_INTEGER at{};
+    if (!calls.setFilePointerEx(Handle(file), LARGE_INTEGER{}, &at, FILE_CURRENT)) {
+        throw LastError();
+    }
+    return at.QuadPart;
 }
 
 void Rewind(NativeFile file) {

@@ -126,6 +126,17 @@ bool MayWrite(const std::string& path) {
     return error != ERROR_ACCESS_DENIED && error != ERROR_WRITE_PROTECT;
 }
 
+bool StandsAt(const std::string& path) {
+    if (calls.getFileAttributes(win32::Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES) {
+        return true;
+    }
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+        return false;
+    }
+    throw LastError();
+}
+
 FolderState ProbeFolder(const std::string& path) {
     const DWORD attributes = calls.getFileAttributes(win32::Wide(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -148,18 +159,28 @@ FolderState ProbeFolder(const std::string& path) {
 std::vector<std::string> FolderEntries(const std::string& folder) {
     std::vector<std::string> names;
     WIN32_FIND_DATAW found{};
-    const HANDLE search = ::FindFirstFileExW(win32::Wide(folder + "\\*").c_str(), FindExInfoBasic,
-                                             &found, FindExSearchNameMatch, nullptr, 0);
+    const HANDLE search =
+        calls.findFirstFileEx(win32::Wide(folder + "\\*").c_str(), FindExInfoBasic, &found,
+                              FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE) {
-        return names;
+        // Only a drive's root has no "." and "..": empty, it has nothing at all.
+        if (::GetLastError() == ERROR_FILE_NOT_FOUND) {
+            return names;
+        }
+        throw LastError();
     }
     do {
         const std::string name = win32::Utf8(found.cFileName);
         if (name != "." && name != "..") {
             names.push_back(name);
         }
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
+    } while (calls.findNextFile(search, &found));
+    const IoError error = LastError();
+    const bool ended = ::GetLastError() == ERROR_NO_MORE_FILES;
+    calls.findClose(search);
+    if (!ended) {
+        throw error;
+    }
     return names;
 }
 

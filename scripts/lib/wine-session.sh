@@ -37,10 +37,12 @@ ws_scratch=
 ws_run_as=()
 
 # 64-bit Wine only: the 32-bit one needs the i386 architecture, whose
-# packages would replace core system ones.
+# packages would replace core system ones. The cross-build renders the
+# programs' icon (librsvg2-bin, icoutils); the package's checks read it and
+# the installer's tables back (icoutils' wrestool, msitools' msiinfo).
 ws_install() {
     pkg_install wine64 wine g++-mingw-w64-x86-64-posix xvfb openbox x11-utils xdotool imagemagick \
-        zip unzip
+        zip unzip librsvg2-bin icoutils msitools
 }
 
 # The programs' user: woordreeks-wine as root, the caller otherwise.

@@ -30,16 +30,19 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
         "check this line in a spreadsheet: a record with an item more or less, or a comma inside "
         "an item, shifts the columns";
 #ifdef _WIN32
-    const std::string vketresLineBreak =
-        "type echo.>> vketres.txt in a Command Prompt in the folder";
-    const std::string answerLineBreak =
-        "type echo.>> antwoord.txt in a Command Prompt in the folder";
     const std::string removeLockFile =
         "type del /a \".~lock.ketres.txt#\" in a Command Prompt in the folder";
+    const std::string removeOwnerFile =
+        "type del /a \"~$vketres.txt\" in a Command Prompt in the folder";
+    const std::string recodeRecord =
+        "open it in Notepad, choose File, Save As, set Encoding (beside the Save button) to ANSI, "
+        "keep the name vketres.txt and click Save, then Yes to replace the old file";
 #else
-    const std::string vketresLineBreak = "printf '\\r\\n' >> vketres.txt";
-    const std::string answerLineBreak = "printf '\\r\\n' >> antwoord.txt";
     const std::string removeLockFile = "rm '.~lock.ketres.txt#' in the folder";
+    const std::string removeOwnerFile = "rm '~$vketres.txt' in the folder";
+    const std::string recodeRecord =
+        "sed '1s/^\\xEF\\xBB\\xBF//' vketres.txt | iconv -f UTF-8 -t WINDOWS-1252 > "
+        "vketres.new && mv vketres.new vketres.txt";
 #endif
     const std::string closeSpreadsheet =
         "close the file in the spreadsheet without saving it there (its save would write its own "
@@ -92,6 +95,28 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
          "is longer than 10 characters: the program compares only its first 10, 'VERJAARDAG', as "
          "many as an answer box takes. To mend: nothing to do if that is meant; otherwise check "
          "the line"},
+        {"key word with an accented capital", keyWith({{3, "CAF\xC9"}}), K::KeyWordAccentedCase,
+         "corword.txt line 3: warning: key word 3 (series 1, word 3) 'CAF\xC3\x89' holds \xC3\x89, "
+         "which answers keep in the case it is typed in (only a to z are put in capitals), so of "
+         "'caf\xC3\xA9', 'Caf\xC3\xA9' and 'CAF\xC3\x89' only 'CAF\xC3\x89' matches it. To mend: "
+         "nothing to do if participants type it as a capital; for small letters to score "
+         "instead, write it small: 'CAF\xC3\xA9'"},
+        {"key word with an accented small letter", keyWith({{4, "CAF\xE9"}}),
+         K::KeyWordAccentedCase,
+         "corword.txt line 4: warning: key word 4 (series 2, word 1) 'CAF\xC3\xA9' holds \xC3\xA9, "
+         "which answers keep in the case it is typed in (only a to z are put in capitals), so of "
+         "'caf\xC3\xA9', 'Caf\xC3\xA9' and 'CAF\xC3\x89' only 'caf\xC3\xA9' and 'Caf\xC3\xA9' "
+         "match it. To mend: nothing to do if participants type it small; for capitals to score "
+         "instead, write it as a capital: 'CAF\xC3\x89'"},
+        {"key word with accented letters in both cases", keyWith({{5, "\xC9T\xE9\xEB"}}),
+         K::KeyWordAccentedCase,
+         "corword.txt line 5: warning: key word 5 (series 2, word 2) '\xC3\x89T\xC3\xA9\xC3\xAB' "
+         "holds \xC3\x89, \xC3\xA9 and \xC3\xAB, which answers keep in the case they are typed in "
+         "(only a to z are put in capitals), so of '\xC3\xA9t\xC3\xA9\xC3\xAB', "
+         "'\xC3\x89t\xC3\xA9\xC3\xAB' and '\xC3\x89T\xC3\x89\xC3\x8B' only "
+         "'\xC3\x89t\xC3\xA9\xC3\xAB' matches it. To mend: write the accented letters all small "
+         "('\xC3\xA9T\xC3\xA9\xC3\xAB') or all as capitals ('\xC3\x89T\xC3\x89\xC3\x8B'), the "
+         "way participants will type them"},
         {"key word with bytes no character stands for", keyWith({{9, "\t\x81\x8Dx"}}),
          K::KeyWordUntypeable,
          "corword.txt line 9: error: key word 9 (series 3, word 4) '<09><81><8D>x' holds a tab "
@@ -158,11 +183,51 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
         {"record's last line without a line break",
          [](const TempDir& d) { d.Write("vketres.txt", "P023\r\n21\r\nV\r\n16/12/2024"); },
          K::RecordLastLineUnended,
-         "vketres.txt line 4: error: the last line '16/12/2024' does not end with a line break: "
-         "the save appends the six scores right after it, so the first score would be glued "
-         "onto that line (16/12/2024 would become 16/12/202457). To mend: add a line break at "
-         "its end: " +
-             vketresLineBreak},
+         "vketres.txt line 4: note: the last line '16/12/2024' does not end with a line break (as "
+         "Notepad saves a file), so the save will start a new line before the scores."},
+        {"record ending in two scores of the table's last line",
+         [](const TempDir& d) {
+             d.Write("vketres.txt", Record + "52\r\n4");
+             d.Write("ketres.txt", TableLine + "P023,21,V,16/12/2024,52,47,38,14,12,12,\r\n");
+         },
+         K::RecordEndsWithPartScores,
+         "vketres.txt line 5: error: the file ends with 2 lines of scores (52, 4), the start of "
+         "the six that ketres.txt line 2 holds after this record: a save that stopped while it "
+         "wrote them, so the next results line would take them for part of this participant's "
+         "record. To mend: that save's six scores are complete in ketres.txt line 2: replace "
+         "vketres.txt by the next participant's own record (or, for a new session of the same "
+         "participant, delete those 2 lines at its end)"},
+        {"record with a byte-order mark",
+         [](const TempDir& d) { d.Write("vketres.txt", "\xEF\xBB\xBFP017\r\n23\r\n"); },
+         K::RecordByteOrderMark,
+         "vketres.txt line 1: error: the file begins with a byte-order mark (the bytes EF BB BF "
+         "that some editors write first, as Notepad's \"UTF-8 with BOM\" does), which the save "
+         "copies into ketres.txt as part of the first field: this line would read "
+         "'\xC3\xAF\xC2\xBB\xC2\xBFP017' there. To mend: save it again as Windows-1252 (\"ANSI\") "
+         "without a byte-order mark, for example: " +
+             recodeRecord},
+        {"record with a Ctrl-Z in a line",
+         [](const TempDir& d) { d.Write("vketres.txt", "P017\r\n23\x1A\r\n"); },
+         K::RecordCtrlZInLine,
+         "vketres.txt line 2: warning: this line holds a Ctrl-Z (<1A>), the end-of-file mark of "
+         "old editors, which the save copies into ketres.txt, where programs that stop reading at "
+         "it miss every line after it. To mend: write the record again as plain text, one item "
+         "per line, without it"},
+        {"record ending in a Ctrl-Z",
+         [](const TempDir& d) { d.Write("vketres.txt", "P017\r\n23\r\n\x1A"); },
+         K::RecordCtrlZEndsText,
+         "vketres.txt line 3: warning: this line begins with a Ctrl-Z (<1A>), the end-of-file "
+         "mark of old editors: the save reads no further, and appends the scores after it, where "
+         "programs that stop at the mark do not see them. To mend: delete the Ctrl-Z in a text "
+         "editor"},
+        {"record with a Ctrl-Z before its last line",
+         [](const TempDir& d) { d.Write("vketres.txt", "P017\r\n\x1A\r\n23\r\n"); },
+         K::RecordCtrlZEndsText,
+         "vketres.txt line 2: warning: this line begins with a Ctrl-Z (<1A>), the end-of-file "
+         "mark of old editors: the save reads no further, so what follows it is left out of the "
+         "results line, and appends the scores after it, where programs that stop at the mark do "
+         "not see them. To mend: delete the Ctrl-Z (and what follows it, if it is no part of this "
+         "participant's record) in a text editor"},
         {"record with CR line ends",
          [](const TempDir& d) { d.Write("vketres.txt", "P023\r21\rV\r16/12/2024\r"); },
          K::RecordLoneCr,
@@ -228,6 +293,15 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
          "is beside it (made by Jan, de Vries on pc?7, 16.12.2024 10:02), so the save would fail "
          "with \"I/O error 32.\" To mend: " +
              closeSpreadsheet},
+        {"record open in Excel", [](const TempDir& d) { d.Write("~$vketres.txt", "lab"); },
+         K::HeldBySpreadsheet,
+         "vketres.txt: error: is open in a spreadsheet: Excel's owner file ~$vketres.txt is "
+         "beside it, so the save would fail with \"I/O error 32.\" To mend: close the file in "
+         "the spreadsheet without saving it there (its save would write its own copy over the "
+         "file, without the lines added since it opened it). If no spreadsheet has it open, the "
+         "owner file was left behind by one that crashed or by a computer switched off with the "
+         "file open: delete it, " +
+             removeOwnerFile},
         {"a lock file that says nothing",
          [](const TempDir& d) { d.Write(".~lock.ketres.txt#", ""); }, K::HeldBySpreadsheet,
          "ketres.txt: error: is open in a spreadsheet: LibreOffice's lock file .~lock.ketres.txt# "
@@ -301,11 +375,67 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
          "match them. To mend: save it again from the spreadsheet as text with the comma as field "
          "delimiter and without quotes around text cells (in LibreOffice: Save As, Text CSV, Edit "
          "filter settings), then check that every line still ends with its six scores"},
+        {"table re-saved with commas, quotes and LF line ends",
+         [](const TempDir& d) {
+             d.Write("ketres.txt", "\"P021\",23,48,41,30,12,10,8\n\"P022\",20,55,50,41,14,15,12\n");
+         },
+         K::TableResaved,
+         "ketres.txt line 1: warning: this line and 1 more were written by a spreadsheet, not by "
+         "the program, which ends every field with a comma and every line with CR LF and puts no "
+         "quotes: they have no comma after the last field, double quotes around texts and an LF "
+         "alone for a line end, so the lines the program adds will not match them. To mend: "
+         "nothing to do if whatever reads the table takes both kinds of line (a spreadsheet or a "
+         "CSV reader sees one more field, an empty one, at the end of each line the program "
+         "writes); from now on, open a copy of ketres.txt in a spreadsheet rather than the file "
+         "itself"},
+        {"a table of one line, re-saved with CR LF",
+         [](const TempDir& d) { d.Write("ketres.txt", "P021,23,48,41,30,12,10,8\r\n"); },
+         K::TableResaved,
+         "ketres.txt line 1: warning: this line was written by a spreadsheet, not by the program, "
+         "which ends every field with a comma and every line with CR LF and puts no quotes: it "
+         "has no comma after the last field, so the lines the program adds will not match it. To "
+         "mend: nothing to do if whatever reads the table takes both kinds of line (a "
+         "spreadsheet or a CSV reader sees one more field, an empty one, at the end of each line "
+         "the program writes); from now on, open a copy of ketres.txt in a spreadsheet rather "
+         "than the file itself"},
         {"antwoord.txt's last line without a line break",
          [](const TempDir& d) { d.Write("antwoord.txt", "a,b"); }, K::AnswerLastLineUnended,
-         "antwoord.txt: error: the last line does not end with a line break, so the next sheet's "
-         "line would be glued onto it. To mend: add a line break at its end: " +
-             answerLineBreak},
+         "antwoord.txt line 1: note: the last line does not end with a line break, so the save "
+         "will start a new line before the next sheet's."},
+        {"table's last line without a line break",
+         [](const TempDir& d) {
+             d.Write("ketres.txt", TableLine + NextTableLine.substr(0, NextTableLine.size() - 2));
+         },
+         K::TableLastLineUnended,
+         "ketres.txt line 2: note: the last line does not end with a line break, so the save will "
+         "start a new line before its own."},
+        {"table's last line cut before its comma",
+         [](const TempDir& d) {
+             d.Write("ketres.txt", TableLine + "P022,20,V,13/12/2024,1,2,3,4,5,6");
+         },
+         K::TableLastLineCut,
+         "ketres.txt line 2: error: the last line ends without a line break and without the comma "
+         "that follows every score: it was cut off, by a save or a copy that stopped part way, so "
+         "some of its fields are missing. To mend: find out whose line it is (it begins with that "
+         "participant's record): complete it from another copy of the table, or delete it in a "
+         "text editor and note whose session it was; the save itself will start a new line after "
+         "it"},
+        {"table's last line cut after a comma",
+         [](const TempDir& d) { d.Write("ketres.txt", TableLine + TableLine + "P022,20,V,1,"); },
+         K::TableLastLineCut,
+         "ketres.txt line 3: error: the last line ends without a line break and with 4 fields "
+         "where the lines before it have 10: it was cut off, by a save or a copy that stopped "
+         "part way, so some of its fields are missing. To mend: find out whose line it is (it "
+         "begins with that participant's record): complete it from another copy of the table, "
+         "or delete it in a text editor and note whose session it was; the save itself will "
+         "start a new line after it"},
+        {"table ending in a Ctrl-Z",
+         [](const TempDir& d) { d.Write("ketres.txt", TableLine + "\x1A"); }, K::EndsWithCtrlZ,
+         "ketres.txt line 2: warning: the file ends with a Ctrl-Z (<1A>), the end-of-file mark of "
+         "old editors: the save starts a new line after it, so the mark stays in the file, and "
+         "programs that stop reading at it miss every line added after it. To mend: delete it: "
+         "in a text editor, put the cursor at the very end of the file, press Backspace once and "
+         "save"},
 #ifndef _WIN32
         {"antwoord.txt with a name in capitals",
          [](const TempDir& d) { d.Write("Antwoord.txt", ""); }, K::AnswerFileNearName,
@@ -330,9 +460,11 @@ TEST(FindingTextTest, WordingFollowsWhatWasFound) {
         // command tests show).
         const WorkingFolderGuard here(dir.path());
         const FolderReport report = CheckFolder(".");
-        const auto found = std::find_if(report.findings.begin(), report.findings.end(),
+        std::vector<Finding> all = report.findings;
+        all.insert(all.end(), report.notes.begin(), report.notes.end());
+        const auto found = std::find_if(all.begin(), all.end(),
                                         [&](const Finding& f) { return f.kind == row.kind; });
-        ASSERT_NE(found, report.findings.end()) << Describe(report);
+        ASSERT_NE(found, all.end()) << Describe(report);
         EXPECT_EQ(FindingText(*found), row.text);
     }
 }
@@ -354,9 +486,16 @@ TEST(FindingTextTest, NotesSayWhetherTypedWordsAreKept) {
          [](const TempDir& d) { d.Write("antwoord.txt", ""); },
          {"antwoord.txt: note: is there, so typed words will be kept: each save adds a line with "
           "the participant's record, the key, the 90 typed words and the scores."}},
-        // The save would fail: nothing will be kept.
+        // The save ends the last line first.
         {"antwoord.txt without a final line break",
          [](const TempDir& d) { d.Write("antwoord.txt", "a"); },
+         {"antwoord.txt: note: is there, so typed words will be kept: each save adds a line with "
+          "the participant's record, the key, the 90 typed words and the scores.",
+          "antwoord.txt line 1: note: the last line does not end with a line break, so the save "
+          "will start a new line before the next sheet's."}},
+        // The save would fail: nothing will be kept.
+        {"antwoord.txt ending inside a quoted field",
+         [](const TempDir& d) { d.Write("antwoord.txt", "a,\"b"); },
          {}},
         {"a folder named antwoord.txt",
          [](const TempDir& d) { std::filesystem::create_directory(d.File("antwoord.txt")); },

@@ -50,8 +50,18 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
         const char* name;
         std::function<void(const TempDir&)> spoil;
         std::vector<Where> findings;
+        std::vector<Where> notes = {};
     };
     const std::string key = KeyFileBytes();
+    // The standard record and what a save that stopped while it wrote the
+    // scores left of them, beside the table line that save had written.
+    const std::string savedLine = "P023,21,V,16/12/2024,52,47,38,14,12,12,\r\n";
+    auto torn = [&](const std::string& recordEnd) {
+        return [=](const TempDir& d) {
+            d.Write("vketres.txt", Record + recordEnd);
+            d.Write("ketres.txt", TableLine + savedLine);
+        };
+    };
     // Writes the standard key with the given file lines replaced.
     auto keyWith = [](const std::map<int, std::string>& replaced) {
         return [replaced](const TempDir& d) {
@@ -144,7 +154,34 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
         {"UTF-8 letter past the tenth byte is never read",
          keyWith({{3, "ABCDEFGHIJ\xC3\x89"}}),
          {{"corword.txt", 3, W, K::KeyWordLong}}},
-        {"Windows-1252 accented letters are fine", keyWith({{3, "CAF\xC9\xC9N\xC3"}}), {}},
+        // Only a to z are put in capitals: an accented letter matches only
+        // in the case the key has it in.
+        {"Windows-1252 accented capitals", keyWith({{3, "CAF\xC9\xC9N\xC3"}}),
+         {{"corword.txt", 3, W, K::KeyWordAccentedCase}}},
+        {"an accented small letter", keyWith({{4, "CAF\xE9"}}),
+         {{"corword.txt", 4, W, K::KeyWordAccentedCase}}},
+        {"the capitals with a small letter outside the 0xC0 row",
+         keyWith({{5, "\x8A\x8C\x8E\x9F"}}),
+         {{"corword.txt", 5, W, K::KeyWordAccentedCase}}},
+        {"signs and a letter that have no other case in Windows-1252",
+         keyWith({{6, "12\xD7" "3\xF7"}, {7, "STRA\xDF" "E"}, {8, "\x80URO\xAA"}}),
+         {}},
+        {"an accented capital past the tenth byte is never read",
+         keyWith({{9, "VERJAARDAG\xC9"}}),
+         {{"corword.txt", 9, W, K::KeyWordLong}}},
+        {"a long word with an accented capital in its first ten",
+         keyWith({{10, "CAF\xC9TARIA-1"}}),
+         {{"corword.txt", 10, W, K::KeyWordAccentedCase}, {"corword.txt", 10, W, K::KeyWordLong}}},
+        {"a key of accented capitals is listed for ten lines, then counted",
+         KeyWithEachWord([](std::string& word) { word += "\xC9"; }),
+         [] {
+             std::vector<Where> ten;
+             for (std::int64_t line = 1; line <= 10; ++line) {
+                 ten.emplace_back("corword.txt", line, W, K::KeyWordAccentedCase);
+             }
+             ten.emplace_back("corword.txt", NoLine, W, K::KeyWordAccentedCaseMore);
+             return ten;
+         }()},
         // What a participant cannot type, or does not: the word can then
         // never be matched.
         {"a tab after the word", keyWith({{5, "W05\t"}}),
@@ -236,10 +273,19 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
         {"a lock file of another name is no hold",
          [](const TempDir& d) { d.Write(".~lock.ketres.ods#", ",,pc7,16.12.2024 10:02,x;"); },
          {}},
+        {"the key open in Excel",
+         [](const TempDir& d) { d.Write("~$corword.txt", "lab"); },
+         {{"corword.txt", NoLine, E, K::HeldBySpreadsheet}}},
+        {"an owner file of another name is no hold",
+         [](const TempDir& d) { d.Write("~$ketres.xlsx", "lab"); },
+         {}},
 
         // The participant record file.
         {"record open in a spreadsheet",
          [](const TempDir& d) { d.Write(".~lock.vketres.txt#", ""); },
+         {{"vketres.txt", NoLine, E, K::HeldBySpreadsheet}}},
+        {"record open in Excel",
+         [](const TempDir& d) { d.Write("~$vketres.txt", ""); },
          {{"vketres.txt", NoLine, E, K::HeldBySpreadsheet}}},
         {"record missing",
          [](const TempDir& d) { fs::remove(d.File("vketres.txt")); },
@@ -258,7 +304,35 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
          {{"vketres.txt", NoLine, E, K::RecordEmpty}}},
         {"record that is only a Ctrl-Z reads as empty",
          [](const TempDir& d) { d.Write("vketres.txt", "\x1A\r\nP023\r\n"); },
-         {{"vketres.txt", NoLine, E, K::RecordEmpty}}},
+         {{"vketres.txt", 1, W, K::RecordCtrlZEndsText}, {"vketres.txt", NoLine, E, K::RecordEmpty}}},
+        // A Ctrl-Z that the save copies, or that hides what follows it.
+        {"a Ctrl-Z inside a record line",
+         [](const TempDir& d) { d.Write("vketres.txt", "P023\r\n2\x1A" "1\r\nV\r\n16/12/2024\r\n"); },
+         {{"vketres.txt", 2, W, K::RecordCtrlZInLine}}},
+        {"a Ctrl-Z at the end of the last line",
+         [](const TempDir& d) { d.Write("vketres.txt", "P023\r\n21\r\nV\r\n16/12/2024\x1A"); },
+         {{"vketres.txt", 4, W, K::RecordCtrlZInLine}},
+         {{"vketres.txt", 4, N, K::RecordLastLineUnended}}},
+        {"a record that ends in a Ctrl-Z",
+         [&](const TempDir& d) { d.Write("vketres.txt", Record + "\x1A"); },
+         {{"vketres.txt", 5, W, K::RecordCtrlZEndsText}}},
+        {"a Ctrl-Z that leaves lines unread",
+         [](const TempDir& d) { d.Write("vketres.txt", "P023\r\n21\r\n\x1AV\r\n16/12/2024\r\n"); },
+         {{"vketres.txt", 3, W, K::RecordCtrlZEndsText},
+          {"vketres.txt", NoLine, W, K::RecordFieldCount}}},
+        // A byte-order mark that the save would copy into the table.
+        {"record with a UTF-8 byte-order mark",
+         [&](const TempDir& d) { d.Write("vketres.txt", "\xEF\xBB\xBF" + Record); },
+         {{"vketres.txt", 1, E, K::RecordByteOrderMark}}},
+        {"record of a byte-order mark alone, as Notepad saves an empty file",
+         [](const TempDir& d) { d.Write("vketres.txt", "\xEF\xBB\xBF"); },
+         {{"vketres.txt", 1, E, K::RecordByteOrderMark},
+          {"vketres.txt", NoLine, E, K::RecordEmpty}},
+         {{"vketres.txt", 1, N, K::RecordLastLineUnended}}},
+        {"a byte-order mark before six scores: saved already",
+         [&](const TempDir& d) { d.Write("vketres.txt", "\xEF\xBB\xBF" + Scores); },
+         {{"vketres.txt", 1, E, K::RecordByteOrderMark},
+          {"vketres.txt", 1, E, K::RecordAlreadySaved}}},
         {"record already saved",
          [&](const TempDir& d) { d.Write("vketres.txt", Record + Scores); },
          {{"vketres.txt", 5, E, K::RecordAlreadySaved}}},
@@ -276,9 +350,40 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
          [](const TempDir& d) { d.Write("vketres.txt", "P023\r\n21\r\nV\r\n16,12,2024\r\n"); },
          {{"vketres.txt", 4, E, K::RecordComma}, {"vketres.txt", NoLine, W, K::RecordFieldCount}}},
         // What the save would turn into garbage.
+        // A last line without a line break gets one from the save.
         {"record's last line without a line break, as Notepad saves it",
          [](const TempDir& d) { d.Write("vketres.txt", "P023\r\n21\r\nV\r\n16/12/2024"); },
-         {{"vketres.txt", 4, E, K::RecordLastLineUnended}}},
+         {},
+         {{"vketres.txt", 4, N, K::RecordLastLineUnended}}},
+        {"record ending in a CR without its LF",
+         [](const TempDir& d) { d.Write("vketres.txt", "P023\r\n21\r\nV\r\n16/12/2024\r"); },
+         {},
+         {{"vketres.txt", 4, N, K::RecordLastLineUnended}}},
+        {"a two-line record from Notepad, its age last",
+         [](const TempDir& d) {
+             d.Write("vketres.txt", "P017\r\n23");
+             d.Write("ketres.txt", "P016,31,40,36,30,10,10,10,\r\n");
+         },
+         {},
+         {{"vketres.txt", 2, N, K::RecordLastLineUnended}}},
+        // Unless the record ends with the start of the scores that the
+        // table's last line holds for it: a save that stopped part way.
+        {"the record ends in two scores of the table's last line, the last cut",
+         torn("52\r\n4"),
+         {{"vketres.txt", 5, E, K::RecordEndsWithPartScores}}},
+        {"the record ends in five scores of the table's last line",
+         torn("52\r\n47\r\n38\r\n14\r\n12\r\n"),
+         {{"vketres.txt", 5, E, K::RecordEndsWithPartScores}}},
+        {"the record ends in the first score of the table's last line",
+         torn("52"),
+         {{"vketres.txt", 5, E, K::RecordEndsWithPartScores}}},
+        {"a last line that is no start of the scores is the record's own",
+         torn("5\r\n"),
+         {{"vketres.txt", NoLine, W, K::RecordFieldCount}}},
+        {"the last record line cut short is no score of the table's line",
+         torn("4"),
+         {{"vketres.txt", NoLine, W, K::RecordFieldCount}},
+         {{"vketres.txt", 5, N, K::RecordLastLineUnended}}},
         {"record saved as Unicode (UTF-16)",
          [](const TempDir& d) {
              std::string utf16 = "\xFF\xFE";
@@ -321,6 +426,35 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
                                        TableLine);
          },
          {{"ketres.txt", 1, W, K::TableSemicolons}}},
+        // A spreadsheet set to commas leaves its marks too.
+        {"table re-saved without the last commas and with LF line ends",
+         [](const TempDir& d) {
+             d.Write("ketres.txt", "P021,23,M,12/12/2024,48,41,30,12,10,8\n"
+                                   "P022,20,V,13/12/2024,55,50,41,14,15,12\n");
+         },
+         {{"ketres.txt", 1, W, K::TableResaved}}},
+        {"with quotes around texts, and a line the program added since",
+         [&](const TempDir& d) {
+             d.Write("ketres.txt", "\"P021\",23,\"M\",\"12/12/2024\",48,41,30,12,10,8\r\n"
+                                   "\"P022\",20,\"V\",\"13/12/2024\",55,50,41,14,15,12\r\n" +
+                                       TableLine);
+         },
+         {{"ketres.txt", 1, W, K::TableResaved}}},
+        {"the program's lines with LF line ends alone",
+         [&](const TempDir& d) {
+             d.Write("ketres.txt", TableLine.substr(0, TableLine.size() - 2) + "\n" +
+                                       NextTableLine.substr(0, NextTableLine.size() - 2) + "\n");
+         },
+         {{"ketres.txt", 1, W, K::TableResaved}}},
+        {"a table of one line, re-saved",
+         [](const TempDir& d) { d.Write("ketres.txt", "P021,23,M,12/12/2024,48,41,30,12,10,8\r\n"); },
+         {{"ketres.txt", 1, W, K::TableResaved}}},
+        {"one line that lost its last comma among others is no re-saved table",
+         [&](const TempDir& d) {
+             d.Write("ketres.txt", TableLine + "P022,20,V,13/12/2024,55,50,41,14,15,12\r\n" +
+                                       TableLine);
+         },
+         {}},
         {"semicolons in a record item are no re-saved table",
          [](const TempDir& d) {
              d.Write("ketres.txt", "P021,a;b;c;d;e;f;g,23,M,12/12/2024,48,41,30,12,10,8,\r\n" +
@@ -340,6 +474,12 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
         {"table open in a spreadsheet",
          [](const TempDir& d) { d.Write(".~lock.ketres.txt#", ",,pc7,16.12.2024 10:02,x;"); },
          {{"ketres.txt", NoLine, E, K::HeldBySpreadsheet}}},
+        {"table open in Excel, and in LibreOffice too",
+         [](const TempDir& d) {
+             d.Write("~$ketres.txt", "lab");
+             d.Write(".~lock.ketres.txt#", "");
+         },
+         {{"ketres.txt", NoLine, E, K::HeldBySpreadsheet}}},
         {"the lock file of a missing table: the save stops at the missing file",
          [](const TempDir& d) {
              fs::remove(d.File("ketres.txt"));
@@ -350,10 +490,28 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
          [&](const TempDir& d) {
              d.Write("ketres.txt", TableLine + NextTableLine.substr(0, NextTableLine.size() - 2));
          },
-         {{"ketres.txt", 2, E, K::TableLastLineUnended}}},
+         {},
+         {{"ketres.txt", 2, N, K::TableLastLineUnended}}},
+        {"table's last line cut after a digit",
+         [&](const TempDir& d) { d.Write("ketres.txt", TableLine + "P022,20,V,13/12/2024,55,50,4"); },
+         {{"ketres.txt", 2, E, K::TableLastLineCut}}},
+        {"table's last line cut before the comma of its last score",
+         [&](const TempDir& d) {
+             d.Write("ketres.txt", TableLine + NextTableLine.substr(0, NextTableLine.size() - 3));
+         },
+         {{"ketres.txt", 2, E, K::TableLastLineCut}}},
+        {"table's last line cut right after a comma",
+         [&](const TempDir& d) { d.Write("ketres.txt", TableLine + "P022,20,V,13/12/2024,55,"); },
+         {{"ketres.txt", 2, E, K::TableLastLineCut}}},
+        {"a table of one line, cut",
+         [](const TempDir& d) { d.Write("ketres.txt", "P021,23,M,12/12/2024,4"); },
+         {{"ketres.txt", 1, E, K::TableLastLineCut}}},
         {"table ending in a Ctrl-Z",
          [&](const TempDir& d) { d.Write("ketres.txt", TableLine + TableLine + "\x1A"); },
-         {{"ketres.txt", 3, E, K::TableLastLineUnended}, {"ketres.txt", 3, W, K::TableFieldCount}}},
+         {{"ketres.txt", 3, W, K::EndsWithCtrlZ}}},
+        {"a Ctrl-Z right after the last results line",
+         [&](const TempDir& d) { d.Write("ketres.txt", TableLine + "P022,20,V,1,2,3,4,5,6,\x1A"); },
+         {{"ketres.txt", 2, W, K::EndsWithCtrlZ}}},
         {"rows of different length",
          [&](const TempDir& d) {
              d.Write("ketres.txt",
@@ -397,11 +555,43 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
          {{"antwoord.txt", NoLine, E, K::IsAFolder}}},
         {"antwoord.txt's last line without a line break",
          [](const TempDir& d) { d.Write("antwoord.txt", "a,b\r\nc,d"); },
-         {{"antwoord.txt", NoLine, E, K::AnswerLastLineUnended}}},
+         {},
+         {{"antwoord.txt", 2, N, K::AnswerLastLineUnended}}},
+        // A line cut inside a quoted field would swallow the next sheet's.
+        {"antwoord.txt cut inside a quoted field",
+         [](const TempDir& d) { d.Write("antwoord.txt", "a,b\r\nc,\"d,e"); },
+         {{"antwoord.txt", 2, E, K::AnswerFileOpenQuote}}},
+        {"a quote opened on an earlier line and never closed",
+         [](const TempDir& d) { d.Write("antwoord.txt", "a,\"b\r\nc,d\r\n"); },
+         {{"antwoord.txt", 1, E, K::AnswerFileOpenQuote}}},
+        {"quoted fields with line breaks, commas and doubled quotes are whole",
+         [](const TempDir& d) {
+             d.Write("antwoord.txt", "a,\"b\r\nc\",\"\"\"x\"\",y\"\"\"\r\n\"\",z\r\n");
+         },
+         {}},
+        {"a quote inside a field that does not begin with one is text",
+         [](const TempDir& d) { d.Write("antwoord.txt", "a,b\"c\r\n"); },
+         {}},
+        {"a doubled quote across the reader's blocks",
+         [](const TempDir& d) {
+             // The pair at bytes 65535 and 65536, either side of the first
+             // block's end.
+             d.Write("antwoord.txt", "\"" + std::string(64 * 1024 - 2, 'x') + "\"\"y\"\r\n");
+         },
+         {}},
+        {"antwoord.txt ending in a Ctrl-Z",
+         [](const TempDir& d) { d.Write("antwoord.txt", "a,b\r\n\x1A"); },
+         {{"antwoord.txt", 2, W, K::EndsWithCtrlZ}}},
         {"antwoord.txt open in a spreadsheet",
          [](const TempDir& d) {
              d.Write("antwoord.txt", "");
              d.Write(".~lock.antwoord.txt#", ",,pc7,16.12.2024 10:02,x;");
+         },
+         {{"antwoord.txt", NoLine, E, K::HeldBySpreadsheet}}},
+        {"antwoord.txt open in Excel",
+         [](const TempDir& d) {
+             d.Write("antwoord.txt", "");
+             d.Write("~$antwoord.txt", "lab");
          },
          {{"antwoord.txt", NoLine, E, K::HeldBySpreadsheet}}},
         {"antwoord.txt made with .txt twice",
@@ -421,7 +611,7 @@ TEST(FolderCheckTest, EachFaultGivesItsFinding) {
         bool anyError = std::any_of(row.findings.begin(), row.findings.end(),
                                     [](const Where& w) { return std::get<2>(w) == E; });
         EXPECT_EQ(report.verdict, anyError ? Verdict::NotReady : Verdict::Ready);
-        EXPECT_LE(report.notes.size(), 1u) << Describe(report);
+        EXPECT_EQ(NotePlaces(report), row.notes) << Describe(report);
         for (const Finding& finding : report.notes) {
             EXPECT_EQ(finding.severity, Severity::Note);
         }

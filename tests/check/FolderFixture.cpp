@@ -30,10 +30,24 @@ std::vector<Where> Places(const FolderReport& report) {
     return places;
 }
 
+std::vector<Where> NotePlaces(const FolderReport& report) {
+    std::vector<Where> places;
+    for (const Finding& note : report.notes) {
+        if (note.kind != FindingKind::AnswerFileAbsent &&
+            note.kind != FindingKind::AnswerFileThere) {
+            places.emplace_back(note.file, note.line, note.severity, note.kind);
+        }
+    }
+    return places;
+}
+
 std::string Describe(const FolderReport& report) {
     std::string text;
     for (const Finding& finding : report.findings) {
         text += FindingText(finding) + "\n";
+    }
+    for (const Finding& note : report.notes) {
+        text += FindingText(note) + "\n";
     }
     return text + VerdictText(report);
 }

@@ -34,8 +34,13 @@ std::function<void(const TempDir&)> KeyWithEachWord(
 using Where = std::tuple<std::string, std::optional<std::int64_t>, Severity, FindingKind>;
 std::vector<Where> Places(const FolderReport& report);
 
+// The same for the notes, but for the one that says whether typed words are
+// kept, which every folder has.
+std::vector<Where> NotePlaces(const FolderReport& report);
+
 inline constexpr Severity E = Severity::Error;
 inline constexpr Severity W = Severity::Warning;
+inline constexpr Severity N = Severity::Note;
 inline constexpr std::nullopt_t NoLine = std::nullopt;
 using K = FindingKind;
 

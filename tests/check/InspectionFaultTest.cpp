@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,16 @@ TEST(InspectionFaultTest, AFailingCallIsAFindingOfItsFile) {
          {Call::Stat, native::DeviceError, "vketres.txt"},
          {{"vketres.txt", NoLine, E, FindingKind::MayNotWrite}},
          "may not be written"},
+        // Whether a spreadsheet shows the file cannot be told: the check says
+        // so rather than call it free.
+        {"the stat for the table's lock file fails",
+         {Call::Stat, native::DeviceError, ".~lock.ketres.txt#"},
+         {{"ketres.txt", NoLine, E, FindingKind::LockFileNotProbed}},
+         deviceError},
+        {"the stat for the key's owner file fails",
+         {Call::Stat, native::AccessDenied, "~$corword.txt"},
+         {{"corword.txt", NoLine, E, FindingKind::LockFileNotProbed}},
+         "\"File access denied.\""},
 #ifdef _WIN32
         // The inspection's read-only open, the open for writing that asks for
         // the rights, then the save's open as the probe.
@@ -103,6 +114,50 @@ TEST(InspectionFaultTest, AFailingCallIsAFindingOfItsFile) {
     // Nothing the faults met stays held: the same folder is clean again.
     FolderReport after = CheckFolder(dir.path());
     EXPECT_EQ(after.verdict, Verdict::Ready) << Describe(after);
+}
+
+// The listing of the folder goes through the seam like every other call. A
+// listing that fails, at its start or part way, is a warning of each file
+// whose names it was to show, never a list cut short without a word: here
+// the name the key was saved under goes unnamed.
+TEST(InspectionFaultTest, AFailingListingIsAFinding) {
+    struct Row {
+        const char* name;
+        int skip;  // listing calls let through first
+    };
+    const Row rows[] = {
+        {"the listing cannot be started", 0},
+        {"the listing fails part way", 1},
+    };
+    TempDir dir;
+    WriteCleanFolder(dir);
+    std::filesystem::rename(dir.File("corword.txt"), dir.File("corword.txt.txt"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FolderReport report;
+        {
+            SysFault fault({Call::List, native::DeviceError, "", row.skip, true});
+            report = CheckFolder(dir.path());
+            EXPECT_GE(fault.Failures(), 1) << "the rule never fired";
+        }
+        EXPECT_EQ(Places(report), (std::vector<Where>{
+                                      {"corword.txt", NoLine, E, FindingKind::FileMissing},
+                                      {"corword.txt", NoLine, W, FindingKind::FolderNotListed},
+                                      {"antwoord.txt", NoLine, W, FindingKind::FolderNotListed},
+                                  }))
+            << Describe(report);
+        for (const Finding& finding : report.findings) {
+            EXPECT_EQ(finding.what.find("corword.txt.txt"), std::string::npos) << finding.what;
+            if (finding.kind == FindingKind::FolderNotListed) {
+                EXPECT_NE(finding.what.find("\"I/O error 1117.\""), std::string::npos)
+                    << finding.what;
+            }
+        }
+    }
+    // Listed, the name is found again.
+    FolderReport after = CheckFolder(dir.path());
+    ASSERT_EQ(after.findings.size(), 1u) << Describe(after);
+    EXPECT_NE(after.findings[0].what.find("corword.txt.txt"), std::string::npos);
 }
 
 // The folder itself cannot be probed: the check says so and inspects

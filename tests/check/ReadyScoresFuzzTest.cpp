@@ -383,6 +383,84 @@ std::string WhyNoFault(const Finding& finding, const Oracle& oracle, std::string
     return "typing the word into its box scores it";
 }
 
+// A character typed in small letters or in capitals, as a keyboard gives it
+// with Caps Lock off or on: for the letters that Windows-1252 has in both
+// cases. Others (digits, signs, the sharp s) stay as they are.
+char16_t TypedInCase(char16_t c, bool capital) {
+    struct Pair {
+        char16_t small;
+        char16_t capital;
+    };
+    constexpr Pair OutsideRows[] = {{u'\u0161', u'\u0160'},
+                                    {u'\u0153', u'\u0152'},
+                                    {u'\u017E', u'\u017D'},
+                                    {u'\u00FF', u'\u0178'}};
+    for (const Pair& pair : OutsideRows) {
+        if (c == pair.small || c == pair.capital) {
+            return capital ? pair.capital : pair.small;
+        }
+    }
+    const bool inRow =
+        (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+        (c >= u'\u00C0' && c <= u'\u00FE' && c != u'\u00D7' && c != u'\u00F7' && c != u'\u00DF');
+    if (!inRow) {
+        return c;
+    }
+    return capital ? static_cast<char16_t>(c & ~0x20) : static_cast<char16_t>(c | 0x20);
+}
+
+// Whether the key word, typed as an editor shows it but all in small letters
+// or all in capitals, scores in its box.
+bool ScoresTypedInCase(const Word10& word, const std::u16string& shown, bool capital) {
+    std::u16string typed = shown;
+    for (char16_t& c : typed) {
+        c = TypedInCase(c, capital);
+    }
+    return NormaliseWord(Word10(ToWindows1252(typed))) == word;
+}
+
+// The warning of a key word whose accented letters match only in their own
+// case stands exactly where a word that scores as shown no longer scores
+// when typed in small letters or in capitals.
+// A key word after a byte-order mark is judged as it will be once the mark is
+// gone, as the check speaks of it.
+std::string WhyAccentedCaseIsWrong(const FolderReport& report, std::string_view key) {
+    constexpr std::string_view Mark = "\xEF\xBB\xBF";
+    const Oracle oracle = Judge(key.starts_with(Mark) ? key.substr(Mark.size()) : key);
+    std::vector<bool> warned(KeyWordCount, false);
+    // A word's first error is the one finding of that word.
+    std::vector<bool> erred(KeyWordCount, false);
+    bool counted = false;
+    for (const Finding& finding : report.findings) {
+        if (finding.kind == FindingKind::KeyWordAccentedCase) {
+            warned[static_cast<std::size_t>(*finding.line - 1)] = true;
+        }
+        if (finding.severity == Severity::Error && finding.line && *finding.line <= KeyWordCount) {
+            erred[static_cast<std::size_t>(*finding.line - 1)] = true;
+        }
+        counted = counted || finding.kind == FindingKind::KeyWordAccentedCaseMore;
+        // A key whose lines are no words, one per line: no word is looked at.
+        if (finding.kind == FindingKind::KeySeriesInRows || finding.kind == FindingKind::KeyUtf16) {
+            return "";
+        }
+    }
+    for (int index = 1; index <= KeyWordCount; ++index) {
+        const auto at = static_cast<std::size_t>(index - 1);
+        const Word10& word = oracle.words[at];
+        const std::optional<std::u16string> shown = Typed(word.view());
+        const bool caseMatters =
+            !oracle.faulty[at] && shown &&
+            (!ScoresTypedInCase(word, *shown, false) || !ScoresTypedInCase(word, *shown, true));
+        if (warned[at] && !caseMatters) {
+            return "key word " + std::to_string(index) + " is warned of, but scores in any case";
+        }
+        if (caseMatters && !warned[at] && !counted && !erred[at]) {
+            return "key word " + std::to_string(index) + " scores only in one case, unwarned";
+        }
+    }
+    return "";
+}
+
 TEST(ReadyScoresFuzzTest, ReadyMeansAPerfectSheetScoresSixty) {
     TempDir dir;
     WriteCleanFolder(dir);
@@ -399,6 +477,8 @@ TEST(ReadyScoresFuzzTest, ReadyMeansAPerfectSheetScoresSixty) {
         const Oracle oracle = Judge(key);
         SCOPED_TRACE("round " + std::to_string(round) + ", key " + ::testing::PrintToString(key) +
                      "\n" + Describe(report));
+        const std::string caseWrong = WhyAccentedCaseIsWrong(report, key);
+        ASSERT_TRUE(caseWrong.empty()) << caseWrong;
         if (report.verdict == Verdict::Ready) {
             ++ready;
             ASSERT_TRUE(oracle.allTypeable) << "ready, but a key word cannot be typed";

@@ -12,11 +12,12 @@ namespace woordreeks::cli {
 namespace {
 
 // A table with each kind of option the programs have: a flag, a value with
-// two spellings, and a one-dash name with a value as Qt's.
+// two spellings, and a one-dash name with a value as Qt's, which takes its
+// value only as the next argument.
 constexpr Option Table[] = {
     {"--flag"},
     {"-o", "--output", true},
-    {"-platform", "--platform", true},
+    {"-platform", "--platform", true, false},
 };
 
 CommandLine RunWith(std::vector<GivenOption> options, std::vector<std::string> operands) {
@@ -78,6 +79,9 @@ TEST(OptionReaderTest, ReadsTheArgumentsInOrder) {
         {"an unknown option with a value",
          {"--bogus=1"},
          Decided(Request::Misuse, "unrecognized option '--bogus=1'")},
+        {"= after a name whose value must come apart",
+         {"--platform=offscreen"},
+         Decided(Request::Misuse, "unrecognized option '--platform=offscreen'")},
         {"= after a one-dash name",
          {"-o=t.csv"},
          Decided(Request::Misuse, "unrecognized option '-o=t.csv'")},

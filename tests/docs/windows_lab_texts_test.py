@@ -63,11 +63,14 @@ FACTS = {
         IT,
         ["(MSI)", "lab folder"],
     ),
-    "where the MSI puts the lab folder, and its two Start-menu entries": (
-        ["C:\\Users\\Public\\Documents\\Woordreeks", "Openbare documenten", '"Woordreeks-map controleren"'],
-        ["C:\\Users\\Public\\Documents\\Woordreeks", "Public Documents", '"Woordreeks-map controleren"'],
+    "where the MSI puts the lab folder, and its three Start-menu entries": (
+        ["C:\\Users\\Public\\Documents\\Woordreeks", "Openbare documenten", '"Woordreeks-map controleren"',
+         '"Woordreeks-resultaten"'],
+        ["C:\\Users\\Public\\Documents\\Woordreeks", "Public Documents", '"Woordreeks-map controleren"',
+         '"Woordreeks-resultaten"'],
         LAB,
-        ["`C:\\Users\\Public\\Documents\\Woordreeks`", "Public Documents", '"Woordreeks-map controleren"'],
+        ["`C:\\Users\\Public\\Documents\\Woordreeks`", "Public Documents", '"Woordreeks-map controleren"',
+         '"Woordreeks-resultaten"'],
     ),
     "the three files": (
         ["corword.txt", "vketres.txt", "ketres.txt"],

@@ -139,8 +139,8 @@ TEST(ExportProgramTest, ALongLineFormulaCellsAndFoldedScores) {
          0,
          {"antwoord.txt: warning: 1 cell of the table begins with =, +, - or @, which a "
           "spreadsheet that opens the table directly can take for a formula; the table holds the "
-          "text as typed: to keep every cell as text, import the table as the README's section "
-          "\"Opening a table in a spreadsheet\" says"}},
+          "text as typed: to keep every cell as text, import the table as the researcher's guide "
+          "(researcher-guide.md) says under \"Opening a table in a spreadsheet\""}},
         {"the folded scores",
          {"--per-sheet", "--fold", "antwoord.txt"},
          {TableKind::PerSheet, 1, true},
@@ -170,14 +170,22 @@ TEST(ExportProgramTest, UsageAndFilesThatCannotBeRead) {
         std::string outStart;
     };
     const std::string usage =
-        "usage: woordreeks-export [--per-sheet [--tolerance N] [--fold]] [-o FILE] ANTWOORD_FILE";
+        "usage: woordreeks-export [--per-sheet [--tolerance N] [--fold]] [-o FILE]";
+    const std::string usageEnd = "                         ANTWOORD_FILE";
+    const std::string reportUsage =
+        "       woordreeks-export --report [--tolerance N] [--open] [-o FILE] [FOLDER]";
     const Row rows[] = {
         {"help", {"--help"}, 0, {}, usage},
-        {"no file", {}, 2, {"woordreeks-export: no file to export is given", usage}, ""},
+        {"no file",
+         {},
+         2,
+         {"woordreeks-export: no file to export is given", usage, usageEnd, reportUsage},
+         ""},
         {"a wrong option",
          {"--tolerance", "2", "antwoord.txt"},
          2,
-         {"woordreeks-export: --tolerance is for the tolerant scores of --per-sheet", usage},
+         {"woordreeks-export: --tolerance is for the tolerant scores of --per-sheet or --report",
+          usage, usageEnd, reportUsage},
          ""},
         {"a missing file",
          {"weg.txt"},
@@ -190,7 +198,7 @@ TEST(ExportProgramTest, UsageAndFilesThatCannotBeRead) {
          2,
          {"woordreeks-export: the table may not be written to antwoord.txt, a name of the "
           "program's own files",
-          usage},
+          usage, usageEnd, reportUsage},
          ""},
         {"into a folder that is not there",
          {"-o", "weg/tabel.csv", "antwoord.txt"},

@@ -542,8 +542,8 @@ TEST(ExportTablesTest, CountsTheTextCellsThatASpreadsheetTakesForFormulas) {
                     (cells == 1 ? " cell of the table begins" : " cells of the table begin") +
                     " with =, +, - or @, which a spreadsheet that opens the table directly can "
                     "take for a formula; the table holds the text as typed: to keep every cell "
-                    "as text, import the table as the README's section \"Opening a table in a "
-                    "spreadsheet\" says");
+                    "as text, import the table as the researcher's guide (researcher-guide.md) "
+                    "says under \"Opening a table in a spreadsheet\"");
             }
             EXPECT_EQ(run.messages, messages);
         }

@@ -3,8 +3,13 @@
 // FOLDER, by the save's own line writer: four sheets saved against a key whose
 // second word holds a typo (FEITS for FIETS), as antwoord.txt; and the same
 // sheets as the program would have saved them against the corrected key, as
-// antwoord-corrected.txt, for the test of the re-scoring recipe; and
-// damaged.txt, whose second and third lines are damaged.
+// antwoord-corrected.txt, for the test of the re-scoring recipe;
+// damaged.txt, whose second and third lines are damaged; accents.txt, two
+// sheets saved against a key with accented capitals (CAF\xC9, RU\xCFNE),
+// typed with the accents in small letters and without them; and
+// formulas.txt, two sheets whose record lines and typed texts a spreadsheet
+// left to itself would turn into formulas, numbers and dates, for the test
+// of the import that keeps every cell as text.
 #include "core/AnswerFile.h"
 #include "core/Answers.h"
 #include "core/Scoring.h"
@@ -13,7 +18,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -123,5 +130,49 @@ int main(int argc, char** argv) {
     std::string badScore = savedLines[1];
     badScore.replace(badScore.rfind(",2\r\n"), 4, ",two\r\n");
     WriteFile(folder + "/damaged.txt", savedLines[0] + badScore + "P005,21,V\r\n");
+
+    const std::vector<std::string> accentedKey =
+        testing::KeyWords({{1, "CAF\xC9"}, {2, "RU\xCFNE"}, {3, "HUIS"}});
+    const WordGrid accentedGrid = testing::KeyGridOfWords(accentedKey);
+    std::string accents;
+    for (const auto& [record, cafe, ruine] :
+         {std::tuple{"P005", "caf\xE9", "ru\xEFne"}, std::tuple{"P006", "cafe", "ruine"}}) {
+        Windows1252BoxTexts typed = Everything(accentedKey);
+        typed[BoxIndex(1, 1)] = cafe;
+        typed[BoxIndex(1, 2)] = ruine;
+        accents += AnswerFileLine(std::vector<std::string>{record}, accentedGrid, typed,
+                                  ComputeScores(FillAnswerGrid(typed), accentedGrid));
+    }
+    WriteFile(folder + "/accents.txt", accents);
+
+    Windows1252BoxTexts formulaTyped = Everything(shown);
+    const char* const formulaTexts[] = {
+        "=HYPERLINK(\"http://example.org\";\"x\")",
+        "+1",
+        "-5",
+        "@home",
+        "=1+1",
+        "007",
+        "16/12/2024",
+        "NA",
+        " caf\xE9",
+        "a,\"b\"\r\nc",
+        "1e5",
+        "TRUE",
+    };
+    for (std::size_t n = 0; n < std::size(formulaTexts); ++n) {
+        formulaTyped[n] = formulaTexts[n];
+    }
+    const WordGrid shownKey = testing::KeyGridOfWords(shown);
+    const std::vector<std::string> formulaRecords[] = {
+        {"=SUM(1;2)", "+31 6 12345678", "-007", "@x"},
+        {"P002", "007", "", "1/2"},
+    };
+    std::string formulas;
+    for (const std::vector<std::string>& record : formulaRecords) {
+        formulas += AnswerFileLine(record, shownKey, formulaTyped,
+                                   ComputeScores(FillAnswerGrid(formulaTyped), shownKey));
+    }
+    WriteFile(folder + "/formulas.txt", formulas);
     return 0;
 }

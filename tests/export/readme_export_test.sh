@@ -9,10 +9,14 @@
 # WHAT is "examples" (every "<!-- example: export-... -->" block: its "$"
 # line is run, and the lines after it must be its output) or the name in a
 # "<!-- recipe: export-NAME -->" marker: r-serial-position,
-# pandas-serial-position, r-rescore or pandas-rescore. A recipe reads
-# long.csv, made by the tool from antwoord.txt, and prints its result. The
-# re-scoring recipes must give what the program itself computes from the
-# same sheets saved against the corrected key.
+# pandas-serial-position, r-rescore, pandas-rescore or libreoffice. A
+# recipe reads long.csv, made by the tool from antwoord.txt, and prints its
+# result. The re-scoring recipes must give what the program itself computes
+# from the same sheets saved against the corrected key. The libreoffice
+# import reads a long.csv made from formulas.txt, whose cells begin like
+# formulas, numbers and dates, and must keep every cell as the text the
+# table holds; the tool's warning about such cells must name the guide's
+# section of that import.
 #
 # A missing tool skips the test (exit status 77) with a loud message, but
 # fails it where CI is set: scripts/install-deps.sh installs every tool.
@@ -24,7 +28,27 @@ tool=${3:?$usage}
 guide=${4:?$usage}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/woordreeks-export-recipe.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+profile=
+# The processes of the LibreOffice that this test started: those that
+# inherited its private profile.
+office_processes() {
+    local process
+    [ -n "$profile" ] || return 0
+    for process in /proc/[0-9]*; do
+        if tr '\0' '\n' 2>/dev/null <"$process/environ" | grep -qxF "UserInstallation=$profile"; then
+            echo "${process#/proc/}"
+        fi
+    done
+}
+cleanup() {
+    local -a left
+    mapfile -t left < <(office_processes)
+    ((${#left[@]} == 0)) || kill "${left[@]}" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
 export LC_ALL=C.UTF-8
 
 missing() {
@@ -77,6 +101,95 @@ if [ "$what" = examples ]; then
     done
     ((failed == 0)) || exit 1
     echo "the guide's ${#markers[@]} export examples are what the tool prints"
+    exit 0
+fi
+
+if [ "$what" = libreoffice ]; then
+    command -v soffice >/dev/null || missing "LibreOffice Calc (libreoffice-calc-nogui)"
+    (cd "$work" && woordreeks-export -o long.csv formulas.txt 2>warning.txt)
+    # The warning's last quoted words name the section.
+    section=$(sed -n 's/.*"\([^"]*\)"[^"]*$/\1/p' "$work/warning.txt")
+    if [ -z "$section" ] || ! grep -qxF -- "#### $section" "$guide"; then
+        cat "$work/warning.txt" >&2
+        echo "the warning above names no section \"$section\" of $guide" >&2
+        exit 1
+    fi
+    block_after "<!-- recipe: export-libreoffice -->" >"$work/recipe"
+    if [ ! -s "$work/recipe" ]; then
+        echo "no code block after <!-- recipe: export-libreoffice --> in $guide" >&2
+        exit 1
+    fi
+    # A profile of its own, so that parallel runs and a LibreOffice the user
+    # has open do not meet.
+    profile="file://$work/profile"
+    (cd "$work" && UserInstallation=$profile bash recipe) >"$work/output.txt" 2>&1 && status=0 || status=$?
+    mapfile -t left < <(office_processes)
+    if ((${#left[@]})); then
+        echo "LibreOffice left processes running:" "${left[@]}" >&2
+        exit 1
+    fi
+    if ((status != 0)); then
+        cat "$work/output.txt" >&2
+        echo "the guide's libreoffice import failed" >&2
+        exit 1
+    fi
+    # Every cell of long.ods must be a text cell holding its field of
+    # long.csv; a line break in a field is one in its cell.
+    (cd "$work" && python3 - <<'PYTHON'
+import csv
+import zipfile
+import xml.etree.ElementTree as ET
+
+NS = {
+    "table": "urn:oasis:names:tc:opendocument:xmlns:table:1.0",
+    "text": "urn:oasis:names:tc:opendocument:xmlns:text:1.0",
+    "office": "urn:oasis:names:tc:opendocument:xmlns:office:1.0",
+}
+def name(prefix, local):
+    return "{%s}%s" % (NS[prefix], local)
+
+def text_of(element):
+    parts = [element.text or ""]
+    for child in element:
+        if child.tag == name("text", "s"):
+            parts.append(" " * int(child.get(name("text", "c"), "1")))
+        elif child.tag == name("text", "tab"):
+            parts.append("\t")
+        elif child.tag == name("text", "line-break"):
+            parts.append("\n")
+        else:
+            parts.append(text_of(child))
+        parts.append(child.tail or "")
+    return "".join(parts)
+
+with open("long.csv", newline="", encoding="utf-8") as table:
+    expected = [[field.replace("\r\n", "\n") for field in row] for row in csv.reader(table)]
+content = ET.fromstring(zipfile.ZipFile("long.ods").read("content.xml"))
+got = []
+for row in content.findall(".//table:table-row", NS):
+    cells = []
+    for cell in row.findall("table:table-cell", NS):
+        kind = cell.get(name("office", "value-type"))
+        value = "\n".join(text_of(p) for p in cell.findall("text:p", NS))
+        assert kind in (None, "string") and cell.get(name("table", "formula")) is None, \
+            "a %s cell %r in row %d" % (kind, value, len(got) + 1)
+        cells += [value] * int(cell.get(name("table", "number-columns-repeated"), "1"))
+    repeated = int(row.get(name("table", "number-rows-repeated"), "1"))
+    while cells and cells[-1] == "":
+        cells.pop()
+    got += [cells] * repeated
+while got and not got[-1]:
+    got.pop()
+for n, (want, have) in enumerate(zip(expected, got), 1):
+    while want and want[-1] == "":
+        want = want[:-1]
+    assert have == want, "row %d: %r, not %r" % (n, have, want)
+assert len(got) == len(expected), "%d rows, not %d" % (len(got), len(expected))
+cells = sum(len(row) for row in expected)
+print("the guide's libreoffice import keeps all %d cells of long.csv as text" % cells)
+PYTHON
+    )
+    cat "$work/warning.txt"
     exit 0
 fi
 

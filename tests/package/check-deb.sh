@@ -107,6 +107,11 @@ for file in /usr/bin/woordreeks /usr/bin/woordreeks-check /usr/bin/woordreeks-ex
     /usr/share/doc/woordreeks/examples/vketres.txt; do
     grep -qx "$file" <<<"$contents" || fail "$file is not in the package"
 done
+# The icon's PNG sizes, for menus and docks that draw no SVG.
+for size in 16 22 24 32 48 64 128 256; do
+    grep -qx "/usr/share/icons/hicolor/${size}x$size/apps/woordreeks.png" <<<"$contents" ||
+        fail "the ${size}x$size icon is not in the package"
+done
 if grep -vE '^/usr/(bin|share)/' <<<"$contents"; then
     fail "files outside /usr/bin and /usr/share (above)"
 fi
@@ -131,9 +136,14 @@ if [ -f "$desktop" ]; then
     grep -qx 'Categories=Education;Science;' "$desktop" || fail "the menu entry's categories"
     grep -q '^Keywords=..*;$' "$desktop" || fail "the menu entry has no keywords"
 fi
+for size in 16 22 24 32 48 64 128 256; do
+    png=$scratch/unpacked/usr/share/icons/hicolor/${size}x$size/apps/woordreeks.png
+    [ ! -f "$png" ] || file "$png" | grep -q "PNG image data, $size x $size," ||
+        fail "the ${size}x$size icon is not a PNG of that size: $(file "$png")"
+done
 metainfo=$scratch/unpacked/usr/share/metainfo/io.github.woordreeks.woordreeks.metainfo.xml
 if [ -f "$metainfo" ]; then
-    appstreamcli validate --no-net "$metainfo" || fail "the AppStream metainfo is not valid"
+    appstreamcli validate --pedantic --no-net "$metainfo" || fail "the AppStream metainfo is not valid"
 fi
 
 echo "== install"

@@ -8,13 +8,21 @@
 # The zip that scripts/build-windows.sh made beside the package must be there:
 # the package must install the very files it holds.
 #
+#  0. The package's own tables, as an IT department's inventory reads them
+#     (msitools' msiinfo): the summary's language (1043), a version and a
+#     language in the File table for every program and DLL that has a
+#     version resource, the icon (all seven sizes) of the Start-menu entries
+#     and of "Apps", no Change button, the estimated size.
 #  1. A quiet install (msiexec /i /qn) puts the zip's files under Program
-#     Files, with the version resource and manifest in both programs, and
-#     makes the two Start-menu shortcuts, both working in the lab folder in
-#     Public Documents, which holds the lab's guides.
+#     Files, with the version resource, the manifest and the icon in the
+#     programs, and makes the three Start-menu shortcuts, all working in the
+#     lab folder in Public Documents, which holds the lab's guides; the
+#     product's Uninstall key holds its icon, location, size and no Change.
 #  2. The end-to-end cases (tests/e2e/sheet_e2e.sh) on the installed program,
 #     started as its shortcut starts it: the shortcut's target, in the
-#     shortcut's working folder.
+#     shortcut's working folder; then the study's page of what they saved,
+#     made there by woordreeks-export.exe with its shortcut's arguments but
+#     --open.
 #  3. A quiet uninstall (msiexec /x) removes the program folder and the
 #     shortcuts, and leaves the lab folder and every file in it as it was.
 #  4. A package of a higher version, built from the same files by
@@ -47,11 +55,25 @@ version=$(basename "$msi" | sed -nE 's/^Woordreeks-(.+)-x64\.msi$/\1/p')
 zip=$(dirname "$msi")/Woordreeks-$version-windows-x64.zip
 [ -f "$msi" ] || stop "no $msi"
 [ -f "$zip" ] || stop "no zip beside the package: $zip"
+ws_install
 product_version=$(msiinfo export "$msi" Property | tr -d '\r' | awk -F '\t' '$1 == "ProductVersion" { print $2 }')
 [ "$product_version" = "$version" ] ||
     fail "the package's ProductVersion is '$product_version', its name says $version"
 
-ws_install
+icon_sizes="16 24 32 48 64 128 256"
+# The widths of the images an .ico holds, in order.
+ico_widths() {
+    icotool -l "$1" | sed -n 's/.*--width=\([0-9]*\).*/\1/p' | tr '\n' ' ' | sed 's/ $//'
+}
+# The version resource's file version of a PE file, dotted, and the
+# language of its first translation, in decimal; nothing without one.
+pe_version() {
+    local rc
+    rc=$(x86_64-w64-mingw32-windres -i "$1" -O rc 2>/dev/null) || return 0
+    sed -n 's/^ *FILEVERSION *\([0-9]*\), *\([0-9]*\), *\([0-9]*\), *\([0-9]*\).*/\1.\2.\3.\4/p' <<<"$rc" | head -n 1
+    printf '%d\n' "$(sed -n 's/.*VALUE "Translation", *\(0x[0-9A-Fa-f]*\).*/\1/p' <<<"$rc" | head -n 1)"
+}
+
 trap ws_stop EXIT
 trap 'exit 143' TERM INT HUP
 ws_start
@@ -65,6 +87,57 @@ stage=$scratch/zip/Woordreeks-$version-windows-x64
 file_list() {
     (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 }
+
+echo "== check-msi: the package's tables"
+template=$(msiinfo suminfo "$msi" | sed -n 's/^Template: //p')
+[ "$template" = "x64;1043" ] || fail "the summary's template is '$template', not x64;1043 (Dutch)"
+properties=$(msiinfo export "$msi" Property | tr -d '\r')
+property() {
+    awk -F '\t' -v name="$1" '$1 == name { print $2 }' <<<"$properties"
+}
+[ "$(property ProductLanguage)" = 1043 ] || fail "the ProductLanguage is '$(property ProductLanguage)'"
+[ "$(property ARPNOMODIFY)" = 1 ] || fail "ARPNOMODIFY is '$(property ARPNOMODIFY)', so Apps offers a Change"
+arp_icon=$(property ARPPRODUCTICON)
+[ -n "$arp_icon" ] || fail "no ARPPRODUCTICON"
+# msiinfo writes a table's binary column into a folder beside it.
+icon_rows=$(cd "$scratch" && msiinfo export "$msi" Icon | tail -n +4 | cut -f 1 | tr -d '\r')
+[ "$icon_rows" = "$arp_icon" ] || fail "the Icon table holds '$icon_rows', ARPPRODUCTICON names '$arp_icon'"
+shortcut_icons=$(msiinfo export "$msi" Shortcut | tail -n +4 | awk -F '\t' '{ print $1 "=" $9 }' | tr -d '\r' | LC_ALL=C sort | tr '\n' ' ')
+[ "$shortcut_icons" = "CheckShortcut=$arp_icon ProgramShortcut=$arp_icon " ] ||
+    fail "the shortcuts' icons: $shortcut_icons"
+msiinfo extract "$msi" "Icon.$arp_icon" >"$scratch/package.ico" || fail "no icon stream Icon.$arp_icon"
+[ "$(ico_widths "$scratch/package.ico")" = "$icon_sizes" ] ||
+    fail "the package's icon holds the sizes $(ico_widths "$scratch/package.ico"), not $icon_sizes"
+# The size "Apps" shows: the files', in KiB.
+arp_size=$(property ARPSIZE)
+stage_bytes=$(find "$stage" -type f -printf '%s\n' | awk '{ bytes += $1 } END { printf "%d", bytes }')
+if ! [[ $arp_size =~ ^[0-9]+$ ]] || ((arp_size * 1024 < stage_bytes || arp_size * 1024 >= stage_bytes + 1024)); then
+    fail "ARPSIZE is '$arp_size' KiB for the files' $stage_bytes bytes"
+fi
+# Every program and DLL with a version resource is a versioned file of the
+# File table, of that version and language; the others are unversioned.
+versioned=0
+while IFS=$'\t' read -r file_name file_version file_language; do
+    name=${file_name#*|}
+    [[ ${name,,} == *.exe || ${name,,} == *.dll ]] || continue
+    mapfile -t found < <(find "$stage" -type f -iname "$name")
+    ((${#found[@]} == 1)) || {
+        fail "the package's $name is not one file of the zip: ${found[*]:-none}"
+        continue
+    }
+    expected=$(pe_version "${found[0]}" | tr '\n' ' ')
+    got="$file_version $file_language "
+    [ "$got" = "${expected:-"  "}" ] ||
+        fail "$name: the File table says version '$file_version' language '$file_language', its resource '$expected'"
+    [ -z "$file_version" ] || versioned=$((versioned + 1))
+done < <(msiinfo export "$msi" File | tail -n +4 | tr -d '\r' | cut -f 3,5,6)
+IFS=. read -r v1 v2 v3 _ <<<"$version"
+for exe in Woordreeks.exe woordreeks-check.exe woordreeks-export.exe; do
+    [ "$(pe_version "$stage/$exe" | tr '\n' ' ')" = "${v1:-0}.${v2:-0}.${v3:-0}.0 1043 " ] ||
+        fail "$exe is not of version $version in Dutch: $(pe_version "$stage/$exe" | tr '\n' ' ')"
+done
+((versioned >= 3)) || fail "only $versioned versioned files in the File table"
+
 
 # The packages lie in the scratch folder, which the Wine user may read.
 cp "$msi" "$scratch/this.msi"
@@ -94,7 +167,7 @@ installed_products() {
             END { for (k in name) if (name[k] == "Woordreeks") print k, ver[k] }'
 }
 
-# The shortcut's target and working folder, one a line, as Windows reads
+# The shortcut's target, working folder, arguments and icon, one a line, as Windows reads
 # them from the .lnk file (MS-SHLLINK: the header, the item list, the link
 # information with the target's local path, then the counted strings).
 shortcut_fields() {
@@ -133,6 +206,7 @@ for bit, name in ((0x04, "name"), (0x08, "relative"), (0x10, "workdir"), (0x20, 
 print(target)
 print(strings.get("workdir", ""))
 print(strings.get("arguments", ""))
+print(strings.get("icon", ""))
 EOF
 }
 
@@ -170,8 +244,8 @@ check_lnk=$(find_shortcut 'Woordreeks-map controleren')
     stop "not one Start-menu shortcut \"Woordreeks\": ${program_lnk:-none}"
 { [ -n "$check_lnk" ] && [ "$(wc -l <<<"$check_lnk")" = 1 ]; } ||
     stop "not one Start-menu shortcut \"Woordreeks-map controleren\": ${check_lnk:-none}"
-{ read -r program_target && read -r program_workdir && read -r program_args; } < <(shortcut_fields "$program_lnk")
-{ read -r check_target && read -r check_workdir && read -r check_args; } < <(shortcut_fields "$check_lnk")
+{ read -r program_target && read -r program_workdir && read -r program_args && read -r program_icon; } < <(shortcut_fields "$program_lnk")
+{ read -r check_target && read -r check_workdir && read -r check_args && read -r check_icon; } < <(shortcut_fields "$check_lnk")
 echo "check-msi: \"Woordreeks\" starts $program_target in $program_workdir"
 echo "check-msi: \"Woordreeks-map controleren\" starts $check_target in $check_workdir"
 [ -z "$program_args$check_args" ] || fail "a shortcut passes arguments: '$program_args' '$check_args'"
@@ -180,6 +254,60 @@ program_dir_win=${program_target%\\*}
 [ "$check_target" = "$program_dir_win\\woordreeks-check.exe" ] ||
     fail "\"Woordreeks-map controleren\" does not start woordreeks-check.exe beside Woordreeks.exe"
 [ "$check_workdir" = "$program_workdir" ] || fail "the two shortcuts work in different folders"
+report_lnk=$(find_shortcut Woordreeks-resultaten)
+{ [ -n "$report_lnk" ] && [ "$(wc -l <<<"$report_lnk")" = 1 ]; } ||
+    stop "not one Start-menu shortcut \"Woordreeks-resultaten\": ${report_lnk:-none}"
+{ read -r report_target && read -r report_workdir && read -r report_args && read -r report_icon; } < <(shortcut_fields "$report_lnk")
+echo "check-msi: \"Woordreeks-resultaten\" starts $report_target $report_args in $report_workdir"
+[ "$report_target" = "$program_dir_win\\woordreeks-export.exe" ] ||
+    fail "\"Woordreeks-resultaten\" does not start woordreeks-export.exe beside Woordreeks.exe"
+[ "$report_args" = "--report --open" ] || fail "\"Woordreeks-resultaten\" passes '$report_args'"
+[ "$report_workdir" = "$program_workdir" ] || fail "\"Woordreeks-resultaten\" works in another folder"
+# Each shortcut shows the package's icon, which Windows Installer keeps for
+# the product; the images are the package's own.
+for shortcut_icon in "$program_icon" "$check_icon" "$report_icon"; do
+    icon_file=$(unix_path "$shortcut_icon")
+    if [ -z "$shortcut_icon" ] || [ ! -f "$icon_file" ]; then
+        fail "a shortcut's icon is '$shortcut_icon', which is no file"
+    else
+        [ "$(ico_widths "$icon_file")" = "$icon_sizes" ] || fail "the shortcut's icon $shortcut_icon holds the sizes $(ico_widths "$icon_file")"
+    fi
+done
+
+# The product's Uninstall key, as "Apps" and an inventory read it.
+product_key=$(installed_products | head -n 1 | cut -d ' ' -f 1)
+uninstall=$(in_wine wine reg query "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product_key" 2>/dev/null | tr -d '\r')
+echo "check-msi: the Uninstall key:" >&2
+echo "$uninstall" >&2
+uninstall_value() {
+    awk -v name="$1" '$1 == name { sub(/^ *[^ ]+ +[^ ]+ +/, ""); print }' <<<"$uninstall"
+}
+[ "$(uninstall_value Publisher)" = "Woordreeks developers" ] || fail "the Publisher is '$(uninstall_value Publisher)'"
+[ "$(uninstall_value NoModify)" = 0x1 ] || fail "NoModify is '$(uninstall_value NoModify)', so Apps offers a Change"
+[ "$(uninstall_value InstallLocation)" = "$program_dir_win\\" ] ||
+    fail "the InstallLocation is '$(uninstall_value InstallLocation)', not $program_dir_win\\"
+# Windows Installer computes EstimatedSize from the File table's sizes;
+# Wine writes 0 there and ARPSIZE as Size. Where there is a size, it must
+# hold the files.
+for size_value in EstimatedSize Size; do
+    size=$(uninstall_value "$size_value")
+    if ! [[ $size =~ ^(0x[0-9a-fA-F]+|[0-9]+)$ ]] || ((size == 0)); then
+        continue
+    fi
+    ((size * 1024 >= stage_bytes)) || fail "the $size_value is $size KiB for the files' $stage_bytes bytes"
+    sized=1
+done
+[ -n "${sized:-}" ] || fail "the Uninstall key gives no size"
+# The icon "Apps" shows: the one Windows Installer kept for the product when
+# it published it (ProductIcon; Windows also names it in DisplayIcon).
+product_icon=$(in_wine wine reg query 'HKLM\Software\Classes\Installer\Products' /s 2>/dev/null | tr -d '\r' |
+    awk '$1 == "ProductIcon" { sub(/^ *[^ ]+ +[^ ]+ +/, ""); print }')
+echo "check-msi: the product's icon: $product_icon" >&2
+if [ -z "$product_icon" ] || [ ! -f "$(unix_path "$product_icon")" ]; then
+    fail "the product's icon is '$product_icon', which is no file"
+elif [ "$(ico_widths "$(unix_path "$product_icon")")" != "$icon_sizes" ]; then
+    fail "the product's icon $product_icon holds the sizes $(ico_widths "$(unix_path "$product_icon")")"
+fi
 
 # The lab folder: Public Documents' own, as the README says, and so not in
 # Program Files, where a standard user may not write.
@@ -208,7 +336,21 @@ done
 echo "== check-msi: version resources and manifests"
 IFS=. read -r v1 v2 v3 v4 <<<"$version"
 numbers="${v1:-0}, ${v2:-0}, ${v3:-0}, ${v4:-0}"
-for exe in Woordreeks.exe woordreeks-check.exe; do
+for exe in Woordreeks.exe woordreeks-check.exe woordreeks-export.exe; do
+    # The icon Explorer shows: the first icon group, with every size, the
+    # images those of the package's own icon.
+    if wrestool -x --type=14 "$program_dir/$exe" -o "$scratch/$exe.ico" 2>/dev/null; then
+        [ "$(ico_widths "$scratch/$exe.ico")" = "$icon_sizes" ] ||
+            fail "$exe: its icon holds the sizes $(ico_widths "$scratch/$exe.ico"), not $icon_sizes"
+        for width in 16 256; do
+            icotool -x -w "$width" "$scratch/$exe.ico" -o "$scratch/exe-$width.png"
+            icotool -x -w "$width" "$scratch/package.ico" -o "$scratch/package-$width.png"
+            cmp -s "$scratch/exe-$width.png" "$scratch/package-$width.png" ||
+                fail "$exe: its $width-pixel icon is not the package's"
+        done
+    else
+        fail "$exe: no icon"
+    fi
     if ! resources=$(x86_64-w64-mingw32-windres -i "$program_dir/$exe" -O rc 2>&1); then
         fail "$exe: no resources: $resources"
         continue
@@ -221,6 +363,7 @@ for exe in Woordreeks.exe woordreeks-check.exe; do
 file version numbers| FILEVERSION $numbers
 product version numbers| PRODUCTVERSION $numbers
 product name|VALUE "ProductName", "Woordreeks"
+company, the package's Manufacturer|VALUE "CompanyName", "Woordreeks developers"
 product version|VALUE "ProductVersion", "$version"
 file version|VALUE "FileVersion", "$version"
 file name|VALUE "OriginalFilename", "$exe"
@@ -255,14 +398,23 @@ for case_name in "${cases[@]}"; do
         mv "$lab/corword.txt" "$lab/vketres.txt" "$lab/ketres.txt" "$lab/$case_name/"
     fi
 done
+# The study's page of what the cases saved, as the report's shortcut makes
+# it in its folder, less --open: no browser is to start here.
+echo "== check-msi: the study's page of the lab folder"
+(cd "$lab" && in_wine wine "$program_dir/woordreeks-export.exe" --report </dev/null) ||
+    fail "woordreeks-export.exe --report failed in the lab folder"
+grep -q '<h1>Woordreeks: the study at a glance</h1>' "$lab/woordreeks-rapport.html" ||
+    fail "no study page in the lab folder"
 before=$(lab_sums)
-[ "$(wc -l <<<"$before")" = 8 ] || fail "the lab folder holds not the 2 guides and 6 files of the cases: $before"
+[ "$(wc -l <<<"$before")" = 9 ] ||
+    fail "the lab folder holds not the 2 guides, 6 files of the cases and the page: $before"
 
 echo "== check-msi: quiet uninstall"
 msiexec /x this.msi || fail "the quiet uninstall failed"
 [ ! -e "$program_dir" ] || fail "the program folder is still there: $(file_list "$program_dir" | head -5)"
 [ ! -e "$program_lnk" ] || fail "the shortcut \"Woordreeks\" is still there"
 [ ! -e "$check_lnk" ] || fail "the shortcut \"Woordreeks-map controleren\" is still there"
+[ ! -e "$report_lnk" ] || fail "the shortcut \"Woordreeks-resultaten\" is still there"
 [ -z "$(installed_products)" ] || fail "still installed: $(installed_products)"
 lab_unchanged "the uninstall"
 

@@ -20,6 +20,7 @@ namespace woordreeks {
 namespace {
 
 namespace native = testing::native;
+using testing::AppendAsUnlockedWriter;
 using testing::ReadAll;
 using testing::SysFault;
 using testing::TempDir;
@@ -282,6 +283,35 @@ TEST(FileTest, TheRollBackAfterAFailedCloseSparesBytesThatAreNotOurs) {
                 1117));
         }
         EXPECT_EQ(dir.Read("f.txt"), row.after);
+    }
+}
+
+// Another program that takes no lock, on a folder where no share mode keeps
+// it out either, appends a line between the open and the first write: the
+// append lands after that line, where the file really ends, and a roll-back
+// takes back only its own bytes.
+TEST(FileTest, AnAppendLandsAndIsTakenBackWhereTheFileReallyEnds) {
+    TempDir dir;
+    const std::string path = dir.File("f.txt");
+    const std::string foreign = "FOREIGN\r\n";
+    for (bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "kept" : "rolled back");
+        dir.Write("f.txt", "OLD\r\n");
+        {
+            SysFault fault({Call::Pread, 0, "", 0, false,
+                            [&] { AppendAsUnlockedWriter(path, foreign); }, SysFault::When::After});
+            AppendFile file(path);
+            char byte = 0;
+            EXPECT_EQ(file.ReadAt(0, {&byte, 1}), 1u);
+            file.Write("ours\r\n");
+            file.Sync();
+            EXPECT_EQ(fault.Failures(), 1);
+            EXPECT_EQ(file.End(), 5 + 9 + 6) << "where the file ends after the write";
+            if (kept) {
+                file.Commit();
+            }
+        }
+        EXPECT_EQ(dir.Read("f.txt"), "OLD\r\n" + foreign + (kept ? "ours\r\n" : ""));
     }
 }
 

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace woordreeks {
 namespace {
@@ -40,20 +42,26 @@ int AppendOpen(const std::string& path) {
 }
 
 TEST(OfficeLockFileTest, TheLockFileStandsBesideTheDocument) {
+    constexpr OfficeProgram LibreOffice = OfficeProgram::LibreOffice;
+    constexpr OfficeProgram Excel = OfficeProgram::Excel;
     struct Row {
         const char* path;
+        OfficeProgram program;
         const char* lockFile;
     };
     const Row rows[] = {
-        {"ketres.txt", ".~lock.ketres.txt#"},
-        {"/home/lab/ketres.txt", "/home/lab/.~lock.ketres.txt#"},
-        {"lab/proef 3/vketres.txt", "lab/proef 3/.~lock.vketres.txt#"},
-        {"C:\\Lab\\corword.txt", "C:\\Lab\\.~lock.corword.txt#"},
-        {"D:/Lab\\ketres.txt", "D:/Lab\\.~lock.ketres.txt#"},
+        {"ketres.txt", LibreOffice, ".~lock.ketres.txt#"},
+        {"/home/lab/ketres.txt", LibreOffice, "/home/lab/.~lock.ketres.txt#"},
+        {"lab/proef 3/vketres.txt", LibreOffice, "lab/proef 3/.~lock.vketres.txt#"},
+        {"C:\\Lab\\corword.txt", LibreOffice, "C:\\Lab\\.~lock.corword.txt#"},
+        {"D:/Lab\\ketres.txt", LibreOffice, "D:/Lab\\.~lock.ketres.txt#"},
+        {"ketres.txt", Excel, "~$ketres.txt"},
+        {"/home/lab/antwoord.txt", Excel, "/home/lab/~$antwoord.txt"},
+        {"C:\\Lab\\vketres.txt", Excel, "C:\\Lab\\~$vketres.txt"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.path);
-        EXPECT_EQ(OfficeLockFileOf(row.path), row.lockFile);
+        EXPECT_EQ(OfficeLockFileOf(row.path, row.program), row.lockFile);
     }
 }
 
@@ -79,6 +87,12 @@ TEST(OfficeLockFileTest, ALockFileRefusesTheOpensOfTheSave) {
         {"a name that only looks alike", ".~lock.ketres.txt", false, "ketres.txt", 0},
         {"the lock file of a file that is not there", ".~lock.missing.txt#", false, "missing.txt",
          io_code::FileNotFound},
+        {"Excel's owner file of the table", "~$ketres.txt", false, "ketres.txt",
+         io_code::SharingViolation},
+        {"Excel's owner file of the record", "~$vketres.txt", false, "vketres.txt",
+         io_code::SharingViolation},
+        {"another document's owner file", "~$corword.txt", false, "ketres.txt", 0},
+        {"an owner file's name without its tilde", "$ketres.txt", false, "ketres.txt", 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -99,30 +113,76 @@ TEST(OfficeLockFileTest, ALockFileRefusesTheOpensOfTheSave) {
 // A lock file left behind by a spreadsheet that crashed blocks the save
 // until it is removed, and nothing else stays in the way then.
 TEST(OfficeLockFileTest, RemovingALeftLockFileLetsTheSaveIn) {
-    TempDir dir;
-    dir.Write("ketres.txt", "");
-    dir.Write(".~lock.ketres.txt#", ",,pc7,16.12.2024 10:02,file:///home/lab/.config;");
-    EXPECT_TRUE(
-        ThrowsIoError([&] { AppendFile file(dir.File("ketres.txt")); }, io_code::SharingViolation));
-    fs::remove(dir.File(".~lock.ketres.txt#"));
-    AppendFile file(dir.File("ketres.txt"));
-    file.Write("x");
-    file.Commit();
-    EXPECT_EQ(dir.Read("ketres.txt"), "x");
+    for (const char* lockFile : {".~lock.ketres.txt#", "~$ketres.txt"}) {
+        SCOPED_TRACE(lockFile);
+        TempDir dir;
+        dir.Write("ketres.txt", "");
+        dir.Write(lockFile, ",,pc7,16.12.2024 10:02,file:///home/lab/.config;");
+        EXPECT_TRUE(ThrowsIoError([&] { AppendFile file(dir.File("ketres.txt")); },
+                                  io_code::SharingViolation));
+        fs::remove(dir.File(lockFile));
+        AppendFile file(dir.File("ketres.txt"));
+        file.Write("x");
+        file.Commit();
+        EXPECT_EQ(dir.Read("ketres.txt"), "x");
+    }
 }
 
-// The stat for the lock file is a stat by path like any other: when it
-// fails, the lock file counts as absent and the open goes on to tell what
-// is wrong with the file itself, if anything.
-TEST(OfficeLockFileTest, AFailingStatForTheLockFileIsNoLockFile) {
-    TempDir dir;
-    dir.Write("ketres.txt", "");
-    dir.Write(".~lock.ketres.txt#", "");
-    SysFault fault(
-        {SysFault::Call::Stat, testing::native::DeviceError, ".~lock.ketres.txt#", 0, true});
-    EXPECT_EQ(ReadOpen(dir.File("ketres.txt")), 0);
-    EXPECT_EQ(AppendOpen(dir.File("ketres.txt")), 0);
-    EXPECT_EQ(fault.Failures(), 2);
+// Which program's lock file stands beside a document, LibreOffice's where
+// both do: the check names the program and the file to delete.
+TEST(OfficeLockFileTest, TheLockFileFoundSaysWhoseItIs) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> lockFiles;
+        std::optional<OfficeProgram> found;
+        const char* foundFile;
+    };
+    const Row rows[] = {
+        {"none", {}, std::nullopt, ""},
+        {"LibreOffice's", {".~lock.ketres.txt#"}, OfficeProgram::LibreOffice, ".~lock.ketres.txt#"},
+        {"Excel's", {"~$ketres.txt"}, OfficeProgram::Excel, "~$ketres.txt"},
+        {"both",
+         {"~$ketres.txt", ".~lock.ketres.txt#"},
+         OfficeProgram::LibreOffice,
+         ".~lock.ketres.txt#"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        dir.Write("ketres.txt", "");
+        for (const std::string& lockFile : row.lockFiles) {
+            dir.Write(lockFile, "");
+        }
+        for (const auto& find : {FindOfficeLockFile, ProbeOfficeLockFile}) {
+            const std::optional<OfficeLock> lock = find(dir.File("ketres.txt"));
+            ASSERT_EQ(lock.has_value(), row.found.has_value());
+            if (lock) {
+                EXPECT_EQ(lock->program, *row.found);
+                EXPECT_EQ(lock->path, dir.File(row.foundFile));
+            }
+        }
+        EXPECT_EQ(HasOfficeLockFile(dir.File("ketres.txt")), row.found.has_value());
+    }
+}
+
+// The stat for a lock file is a stat by path like any other: when it fails,
+// the save counts that lock file as absent and its open goes on to tell
+// what is wrong with the file itself, if anything. The inspection, which
+// must not promise what it cannot know, is told that the stat failed.
+TEST(OfficeLockFileTest, AFailingStatForTheLockFileIsNoLockFileToTheSave) {
+    for (const char* lockFile : {".~lock.ketres.txt#", "~$ketres.txt"}) {
+        SCOPED_TRACE(lockFile);
+        TempDir dir;
+        dir.Write("ketres.txt", "");
+        dir.Write(lockFile, "");
+        SysFault fault({SysFault::Call::Stat, testing::native::DeviceError, lockFile, 0, true});
+        EXPECT_EQ(ReadOpen(dir.File("ketres.txt")), 0);
+        EXPECT_EQ(AppendOpen(dir.File("ketres.txt")), 0);
+        EXPECT_EQ(fault.Failures(), 2);
+        EXPECT_FALSE(FindOfficeLockFile(dir.File("ketres.txt")));
+        EXPECT_TRUE(ThrowsIoError([&] { ProbeOfficeLockFile(dir.File("ketres.txt")); },
+                                  io_code::DeviceError));
+    }
 }
 
 }  // namespace

@@ -26,6 +26,15 @@ namespace {
 using namespace testing;
 using Call = SysFault::Call;
 
+// Two faults in a row: the record's write fails, and so does every
+// truncation of the roll-back, so that the lines this press wrote to the
+// other files stay there. Only then does a later press meet a line of this
+// run at the end of a file.
+SysFault FailAtTheRecordAndAtTheRollBack() {
+    return SysFault({Call::Write, native::DiskFull, "vketres.txt"},
+                    {Call::Ftruncate, native::DeviceError, "", 0, true});
+}
+
 TEST_F(SaveSheetTest, ASuccessfulPressWritesBothFilesAndReturns) {
     EXPECT_NO_THROW(Press());
     ExpectSavedOnce();
@@ -105,8 +114,8 @@ TEST_F(SaveSheetTest, ByDefaultTheFilesAreThoseOfTheWorkingDirectory) {
 TEST_F(SaveSheetTest, ASuccessfulPressEndsBothFilesWithItsOwnLines) {
     const std::string unended = PerfectLine.substr(0, PerfectLine.size() - 2);
     auto failAtTheRecord = [this](const Utf16BoxTexts& texts) {
-        SysFault fault({Call::Open, native::AccessDenied, "vketres.txt", 1});
-        EXPECT_TRUE(ThrowsIoError([&] { Press(texts); }, 5));
+        SysFault fault = FailAtTheRecordAndAtTheRollBack();
+        EXPECT_TRUE(ThrowsIoError([&] { Press(texts); }, 112));
     };
     const GuardRow rows[] = {
         {"a fresh table", [] {}, PerfectLine},
@@ -130,9 +139,16 @@ TEST_F(SaveSheetTest, ASuccessfulPressEndsBothFilesWithItsOwnLines) {
          [&] { dir.Write("ketres.txt", OldTable + PerfectLine + GapLine); },
          PerfectLine + GapLine + PerfectLine},
         {"the table ends with this line without its line end",
-         [&] { dir.Write("ketres.txt", OldTable + unended); }, unended + PerfectLine},
-        {"a failure at the record after the line was complete",
+         [&] { dir.Write("ketres.txt", OldTable + unended); }, unended + "\r\n" + PerfectLine},
+        {"a failure at the record after the line was written, its roll-back failing too",
          [&] { failAtTheRecord(TypedPerfectSheet()); }, PerfectLine},
+        {"a failure at the record, rolled back",
+         [&] {
+             SysFault fault({Call::Write, native::DiskFull, "vketres.txt"});
+             EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 112));
+             EXPECT_EQ(dir.Read("ketres.txt"), OldTable);
+         },
+         PerfectLine},
         {"the table put back to its old bytes after that failure",
          [&] {
              failAtTheRecord(TypedPerfectSheet());
@@ -170,6 +186,17 @@ TEST_F(SaveSheetTest, ASuccessfulPressEndsBothFilesWithItsOwnLines) {
              EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 1117));
              EXPECT_EQ(dir.Read("vketres.txt"), OldRecord + PerfectLines)
                  << "the truncation was made";
+         },
+         PerfectLine},
+        // Only the record's truncation fails: the table's line is taken
+        // back out, the scores stay, and are this run's.
+        {"a failed flush of the record whose own truncation failed too",
+         [&] {
+             SysFault fault({Call::Fsync, native::DeviceError, "vketres.txt"},
+                            {Call::Ftruncate, native::DeviceError, "vketres.txt", 0, true});
+             EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 1117));
+             EXPECT_EQ(dir.Read("ketres.txt"), OldTable);
+             EXPECT_EQ(dir.Read("vketres.txt"), OldRecord + PerfectLines);
          },
          PerfectLine},
         {"a failed close of the table, after the record has its scores",
@@ -256,21 +283,22 @@ TEST_F(SaveSheetTest, AResultsLineWithinTheLimitIsOneWrite) {
             EXPECT_NO_THROW(Press());
         }
         EXPECT_EQ(dir.Read("ketres.txt"), OldTable + record + "," + PerfectFields);
-        EXPECT_EQ(dir.Read("vketres.txt"), record + PerfectLines);
+        EXPECT_EQ(dir.Read("vketres.txt"), record + "\r\n" + PerfectLines);
     }
 }
 
-// Two faults in a row at the record leave its scores there; a press with
-// other answers then copies them into its own line, as the README says.
+// Two faults in a row at the record leave its scores there, while the
+// table's line is taken back out; a press with other answers then copies
+// them into its own line, as the README says.
 TEST_F(SaveSheetTest, ScoresLeftInTheRecordByTwoFaultsGoIntoTheNextLine) {
     {
         SysFault fault({Call::Fsync, native::DeviceError, "vketres.txt"},
-                       {Call::Ftruncate, native::DeviceError, "", 0, true});
+                       {Call::Ftruncate, native::DeviceError, "vketres.txt", 0, true});
         EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 1117));
     }
+    EXPECT_EQ(dir.Read("ketres.txt"), OldTable);
     EXPECT_NO_THROW(Press(TypedGapSheet()));
-    EXPECT_EQ(dir.Read("ketres.txt"),
-              OldTable + PerfectLine + "P017,23,60,60,60,20,20,20," + GapFields);
+    EXPECT_EQ(dir.Read("ketres.txt"), OldTable + "P017,23,60,60,60,20,20,20," + GapFields);
     EXPECT_EQ(dir.Read("vketres.txt"), OldRecord + PerfectLines + GapLines);
 }
 
@@ -290,25 +318,29 @@ TEST_F(SaveSheetTest, AFailureInAnyStepLeavesWholeLinesAndARetrySavesOnce) {
          {Call::Open, native::AccessDenied, "vketres.txt"},
          5,
          false},
-        {"participant record read", {Call::Read, native::DeviceError, "vketres.txt"}, 1117, false},
+        {"participant record read", {Call::Pread, native::DeviceError, "vketres.txt"}, 1117, false},
         {"results table write", {Call::Write, native::DiskFull, "ketres.txt"}, 112, false},
         {"results table flush", {Call::Fsync, native::DeviceError, "ketres.txt"}, 1117, false},
-        // The table is closed last, after both files are on the disk.
-        {"results table close", {Call::Close, native::DeviceError, "ketres.txt"}, 1117, true, true},
-        {"participant record close after reading",
+        {"participant record write", {Call::Write, native::DiskFull, "vketres.txt"}, 112, false},
+        {"participant record flush",
+         {Call::Fsync, native::DeviceError, "vketres.txt"},
+         1117,
+         false},
+#ifndef _WIN32
+        // After every flush, before anything is kept. Windows asks nothing:
+        // its share mode keeps every name in place.
+        {"participant record's name checked",
+         {Call::Stat, native::DeviceError, "vketres.txt"},
+         1117,
+         false},
+#endif
+        // Both are closed last, once everything is kept.
+        {"participant record close",
          {Call::Close, native::DeviceError, "vketres.txt"},
          1117,
+         true,
          true},
-        {"participant record read-only for appending",
-         {Call::Open, native::AccessDenied, "vketres.txt", 1},
-         5,
-         true},
-        {"participant record write", {Call::Write, native::DiskFull, "vketres.txt"}, 112, true},
-        {"participant record flush", {Call::Fsync, native::DeviceError, "vketres.txt"}, 1117, true},
-        {"participant record close after appending",
-         {Call::Close, native::DeviceError, "vketres.txt", 1},
-         1117,
-         true},
+        {"results table close", {Call::Close, native::DeviceError, "ketres.txt"}, 1117, true, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -362,8 +394,15 @@ TEST_F(SaveSheetTest, WithAnAnswerFileAFailureInAnyStepLeavesWholeLinesAndARetry
          false,
          false,
          false},
+        // Read-only, say: refused before any file is written.
+        {"participant record open refused",
+         {Call::Open, native::AccessDenied, "vketres.txt"},
+         5,
+         false,
+         false,
+         false},
         {"participant record read",
-         {Call::Read, native::DeviceError, "vketres.txt"},
+         {Call::Pread, native::DeviceError, "vketres.txt"},
          1117,
          false,
          false,
@@ -371,40 +410,45 @@ TEST_F(SaveSheetTest, WithAnAnswerFileAFailureInAnyStepLeavesWholeLinesAndARetry
         {"results table write",
          {Call::Write, native::DiskFull, "ketres.txt"},
          112,
-         true,
+         false,
          false,
          false},
         {"results table flush",
          {Call::Fsync, native::DeviceError, "ketres.txt"},
          1117,
-         true,
          false,
-         false},
-        {"participant record close after reading",
-         {Call::Close, native::DeviceError, "vketres.txt"},
-         1117,
-         true,
-         true,
+         false,
          false},
         {"participant record write",
          {Call::Write, native::DiskFull, "vketres.txt"},
          112,
-         true,
-         true,
+         false,
+         false,
          false},
         {"participant record flush",
          {Call::Fsync, native::DeviceError, "vketres.txt"},
          1117,
-         true,
-         true,
+         false,
+         false,
          false},
-        {"participant record close after appending",
-         {Call::Close, native::DeviceError, "vketres.txt", 1},
+#ifndef _WIN32
+        // After every flush, before anything is kept (the first stat of
+        // antwoord.txt asks whether it is there). Windows asks nothing: its
+        // share mode keeps every name in place.
+        {"antwoord.txt's name checked",
+         {Call::Stat, native::DeviceError, "antwoord.txt", 1},
+         1117,
+         false,
+         false,
+         false},
+#endif
+        // All three are closed last, once everything is kept.
+        {"participant record close",
+         {Call::Close, native::DeviceError, "vketres.txt"},
          1117,
          true,
          true,
-         false},
-        // Both are closed last, once every file is on the disk.
+         true},
         {"results table close",
          {Call::Close, native::DeviceError, "ketres.txt"},
          1117,
@@ -437,12 +481,14 @@ TEST_F(SaveSheetTest, WithAnAnswerFileAFailureInAnyStepLeavesWholeLinesAndARetry
 }
 
 TEST_F(SaveSheetTest, AReadFailureMidCopyTakesBackWhatReachedTheResultsTable) {
-    // So long that much of it has been written out to the results table by
-    // the time the sixth read fails.
-    const std::string longLine(8 * BufferedReader::BlockSize, 'P');
+    // So long that the first WholeWriteLimit bytes of it have been written
+    // out to the results table by the time a read near its end fails.
+    constexpr std::size_t Block = BufferedReader::BlockSize;
+    const std::string longLine(WholeWriteLimit + 4 * Block, 'P');
     dir.Write("vketres.txt", longLine + "\r\n");
     {
-        SysFault fault({Call::Read, native::DeviceError, "vketres.txt", 5});
+        SysFault fault(
+            {Call::Pread, native::DeviceError, "vketres.txt", WholeWriteLimit / Block + 2});
         EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 1117));
         EXPECT_EQ(fault.Failures(), 1);
     }
@@ -455,8 +501,8 @@ TEST_F(SaveSheetTest, AReadFailureMidCopyTakesBackWhatReachedTheResultsTable) {
 
 TEST_F(SaveSheetTest, ChangedAnswersAfterAFailureGetALineOfTheirOwn) {
     {
-        SysFault fault({Call::Open, native::AccessDenied, "vketres.txt", 1});
-        EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 5));
+        SysFault fault = FailAtTheRecordAndAtTheRollBack();
+        EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 112));
     }
     EXPECT_NO_THROW(Press(TypedGapSheet()));
     EXPECT_EQ(dir.Read("ketres.txt"),
@@ -466,7 +512,7 @@ TEST_F(SaveSheetTest, ChangedAnswersAfterAFailureGetALineOfTheirOwn) {
 
 TEST_F(SaveSheetTest, AChangedParticipantRecordAfterAFailureGetsALineOfItsOwn) {
     {
-        SysFault fault({Call::Write, native::DiskFull, "vketres.txt"});
+        SysFault fault = FailAtTheRecordAndAtTheRollBack();
         EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 112));
     }
     dir.Write("vketres.txt", OldRecord + "M\r\n");
@@ -479,8 +525,8 @@ TEST_F(SaveSheetTest, AFailedReadBackOfTheTableChangesNothing) {
     // The table is read back only where this run's own line may end it.
     const std::string table = OldTable + "P017,23," + PerfectFields;
     {
-        SysFault fault({Call::Open, native::AccessDenied, "vketres.txt", 1});
-        EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 5));
+        SysFault fault = FailAtTheRecordAndAtTheRollBack();
+        EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 112));
     }
     ASSERT_EQ(dir.Read("ketres.txt"), table);
     {
@@ -507,14 +553,13 @@ TEST_F(SaveSheetTest, ARepeatedFailureAtTheRecordStillWritesOneLine) {
 TEST_F(SaveSheetTest, FilesAreOpenedFlushedAndClosedInTheirOrder) {
     FileCallLog log;
     EXPECT_NO_THROW(Press());
-    // The key is read and closed before a result file is touched; the results
-    // line is on the disk before the participant record file is opened to be
-    // appended to, and the table is closed only once the record has its
-    // scores.
+    // The key is read and closed before a result file is touched; the
+    // record is opened once, to be read and appended to; every file is on
+    // the disk before one is closed, the table only once the record has
+    // its scores.
     const std::vector<std::string> expected = {
-        "open corword.txt",  "close corword.txt", "open ketres.txt",  "open vketres.txt",
-        "flush ketres.txt",  "close vketres.txt", "open vketres.txt", "flush vketres.txt",
-        "close vketres.txt", "close ketres.txt",
+        "open corword.txt", "close corword.txt", "open ketres.txt",   "open vketres.txt",
+        "flush ketres.txt", "flush vketres.txt", "close vketres.txt", "close ketres.txt",
     };
     EXPECT_EQ(log.Entries(), expected);
 }
@@ -531,12 +576,98 @@ TEST_F(SaveSheetTest, WithAnAnswerFileItsLineIsWrittenFirstAndTheRecordLast) {
     EXPECT_NE(answers.find(",W60,w01,w02,w03,,,,w04,w05,"), std::string::npos);
     EXPECT_TRUE(answers.ends_with(",,60,60,60,20,20,20\r\n"));
     const std::vector<std::string> expected = {
-        "open corword.txt",   "close corword.txt",  "open antwoord.txt", "open ketres.txt",
-        "open vketres.txt",   "flush antwoord.txt", "flush ketres.txt",  "close vketres.txt",
-        "open vketres.txt",   "flush vketres.txt",  "close vketres.txt", "close ketres.txt",
-        "close antwoord.txt",
+        "open corword.txt",  "close corword.txt",  "open antwoord.txt",  "open ketres.txt",
+        "open vketres.txt",  "flush antwoord.txt", "flush ketres.txt",   "flush vketres.txt",
+        "close vketres.txt", "close ketres.txt",   "close antwoord.txt",
     };
     EXPECT_EQ(log.Entries(), expected);
+}
+
+// A file the save appends to whose last line has no line end (Notepad ends
+// a file so, a power cut can tear a line) gets one first, in the same write,
+// so that the new text begins a line of its own: CR LF, or LF alone after a
+// CR. The record's lines reach the results line as before. A Ctrl-Z is part
+// of the last line in the table and antwoord.txt; for the record see
+// SaveResultsTest.
+TEST_F(SaveSheetTest, AFileWithoutALineEndAtItsEndGetsOneBeforeTheNewLine) {
+    struct Row {
+        const char* name;
+        const char* file;
+        std::string before;
+        std::string lineEnd;  // what the save writes before its own line
+    };
+    const Row rows[] = {
+        {"the table's last line", "ketres.txt", "P001,1,2", "\r\n"},
+        {"the table ends with a CR", "ketres.txt", "P001,1,2,\r", "\n"},
+        {"the table ends with a Ctrl-Z", "ketres.txt", OldTable + "\x1A", "\r\n"},
+        {"the table ends with an LF alone", "ketres.txt", "P001,1,2,\n", ""},
+        {"an empty table", "ketres.txt", "", ""},
+        {"the record's last line", "vketres.txt", "P017\r\n23", "\r\n"},
+        {"the record ends with a CR", "vketres.txt", "P017\r\n23\r", "\n"},
+        {"antwoord.txt's last line", "antwoord.txt", "P001,kept", "\r\n"},
+        {"antwoord.txt ends with a Ctrl-Z", "antwoord.txt", OldAnswers + "\x1A", "\r\n"},
+        {"an empty antwoord.txt", "antwoord.txt", "", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        AddAnswerFile();
+        dir.Write(row.file, row.before);
+        FileCallLog log;
+        EXPECT_NO_THROW(Press());
+        const auto expected = [&](const char* file, const std::string& old,
+                                  const std::string& added) {
+            return file == std::string_view(row.file) ? row.before + row.lineEnd + added
+                                                      : old + added;
+        };
+        EXPECT_EQ(dir.Read("ketres.txt"), expected("ketres.txt", OldTable, PerfectLine));
+        EXPECT_EQ(dir.Read("vketres.txt"), expected("vketres.txt", OldRecord, PerfectLines));
+        EXPECT_EQ(dir.Read("antwoord.txt"), expected("antwoord.txt", OldAnswers, PerfectAnswers));
+        // The line end and the line are one write.
+        EXPECT_EQ(std::count(log.EveryCall().begin(), log.EveryCall().end(),
+                             "write " + std::string(row.file)),
+                  1);
+    }
+}
+
+// Another program that takes no lock (and that no share mode keeps out)
+// appends a line to the table while a save fails there: the save takes back
+// only its own line, never the other's, and the next press writes it once.
+// Where the other line came after the save's, the save's cannot be taken
+// back: the next press writes it again after the other, a visible duplicate.
+TEST_F(SaveSheetTest, AnotherWritersLineInTheTableDuringAFailedSave) {
+    const std::string foreign = "P099,FOREIGN\r\n";
+    const auto appendForeign = [&] { AppendAsUnlockedWriter(dir.File("ketres.txt"), foreign); };
+    struct Row {
+        const char* name;
+        SysFault::Rule meanwhile;
+        std::string afterFailure;  // the table after the failed press
+        std::string afterRetry;    // and after the next
+    };
+    const Row rows[] = {
+        {"appended before the save's line",
+         {Call::Open, 0, "vketres.txt", 0, false, appendForeign, SysFault::When::After},
+         OldTable + foreign,
+         OldTable + foreign + PerfectLine},
+        {"appended after the save's line",
+         {Call::Write, 0, "ketres.txt", 0, false, appendForeign, SysFault::When::After},
+         OldTable + PerfectLine + foreign,
+         OldTable + PerfectLine + foreign + PerfectLine},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        {
+            SysFault fault(row.meanwhile, {Call::Write, native::DiskFull, "vketres.txt"});
+            EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 112));
+            EXPECT_EQ(fault.Failures(), 2);
+        }
+        EXPECT_EQ(dir.Read("ketres.txt"), row.afterFailure);
+        EXPECT_EQ(dir.Read("vketres.txt"), OldRecord);
+        EXPECT_NO_THROW(Press());
+        EXPECT_EQ(dir.Read("ketres.txt"), row.afterRetry);
+        EXPECT_EQ(dir.Read("vketres.txt"), OldRecord + PerfectLines);
+    }
 }
 
 // An antwoord.txt that is there but cannot be written to fails the save with
@@ -592,8 +723,8 @@ TEST_F(SaveSheetTest, AnUnusableAnswerFileFailsTheSaveBeforeTheResults) {
 // a save that every file holds already.
 TEST_F(SaveSheetTest, WithAnAnswerFileEachPressEndsEveryFileWithItsOwnLines) {
     auto failAtTheRecord = [this](const Utf16BoxTexts& texts) {
-        SysFault fault({Call::Open, native::AccessDenied, "vketres.txt", 1});
-        EXPECT_TRUE(ThrowsIoError([&] { Press(texts); }, 5));
+        SysFault fault = FailAtTheRecordAndAtTheRollBack();
+        EXPECT_TRUE(ThrowsIoError([&] { Press(texts); }, 112));
     };
     struct Row {
         const char* name;
@@ -606,7 +737,7 @@ TEST_F(SaveSheetTest, WithAnAnswerFileEachPressEndsEveryFileWithItsOwnLines) {
         {"a retest: the file ends with the previous participant's equal line",
          [&] { dir.Write("antwoord.txt", OldAnswers + PerfectAnswers); },
          PerfectAnswers + PerfectAnswers, PerfectLine},
-        {"a failure at the record after both lines were complete",
+        {"a failure at the record after both lines were written, its roll-back failing too",
          [&] { failAtTheRecord(TypedPerfectSheet()); }, PerfectAnswers, PerfectLine},
         {"antwoord.txt put back to its old bytes after that failure",
          [&] {
@@ -626,6 +757,16 @@ TEST_F(SaveSheetTest, WithAnAnswerFileEachPressEndsEveryFileWithItsOwnLines) {
              SysFault fault({Call::Write, native::DiskFull, "antwoord.txt"});
              EXPECT_TRUE(ThrowsIoError([&] { Press(TypedGapSheet()); }, 112));
              EXPECT_EQ(dir.Read("antwoord.txt"), OldAnswers + PerfectAnswers);
+         },
+         PerfectAnswers, PerfectLine},
+        // Each failure takes the typed words back out with the rest.
+        {"answers A fail at the table, B fail at the table, A succeeds",
+         [&] {
+             for (const Utf16BoxTexts& texts : {TypedPerfectSheet(), TypedGapSheet()}) {
+                 SysFault fault({Call::Write, native::DeviceError, "ketres.txt"});
+                 EXPECT_TRUE(ThrowsIoError([&] { Press(texts); }, 1117));
+                 EXPECT_EQ(dir.Read("antwoord.txt"), OldAnswers);
+             }
          },
          PerfectAnswers, PerfectLine},
         {"a failed flush of the table, after antwoord.txt had its line",

@@ -63,7 +63,7 @@ std::optional<Failure> FailureFor(SysFault::Call call, const std::string& path) 
     const std::string_view name = FileNameOf(path);
     LogCall(call, name);
     for (ActiveRule& r : rules) {
-        if (r.rule.call != call) {
+        if (r.rule.call != call && r.rule.call != Call::Any) {
             continue;
         }
         if (!r.rule.file.empty() && name != r.rule.file) {
@@ -77,7 +77,7 @@ std::optional<Failure> FailureFor(SysFault::Call call, const std::string& path) 
         }
         r.fired = true;
         ++failures;
-        return Failure{r.rule.error, r.rule.meanwhile};
+        return Failure{r.rule.error, r.rule.meanwhile, r.rule.when};
     }
     return std::nullopt;
 }

@@ -23,16 +23,18 @@ void Leave();
 void InstallSeam();
 void RemoveSeam();
 
-// How a call is to fail: with the system's error number error, after
-// meanwhile has run.
+// What a rule does to a call: with When::Instead, the call fails with the
+// system's error number error after meanwhile has run; with When::After, it
+// is made and then meanwhile runs.
 struct Failure {
     int error;
     std::function<void()> meanwhile;
+    SysFault::When when;
 };
 
 // Tells of a call on the file at path ("" for a file not known), just before
-// it is made: the log takes it down, and when a rule says that it fails, how;
-// the failure is then counted.
+// it is made: the log takes it down, and when a rule acts on it, says how;
+// the rule's action is then counted.
 std::optional<Failure> FailureFor(SysFault::Call call, const std::string& path);
 
 // The last part of a path: the file's name without its folder.

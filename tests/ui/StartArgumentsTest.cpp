@@ -162,6 +162,10 @@ class StartArgumentsTest : public QObject {
         QTest::newRow("-platform without a name")
             << QStringList{"-platform"} << none << 2 << none
             << misuse(QStringLiteral("option '-platform' requires an argument"));
+        // Qt reads the name only as the next argument.
+        QTest::newRow("--platform=NAME")
+            << QStringList{"--platform=offscreen"} << none << 2 << none
+            << misuse(QStringLiteral("unrecognized option '--platform=offscreen'"));
         QTest::newRow("Qt's -style") << QStringList{"-style", "Fusion"} << none << 2 << none
                                      << misuse(QStringLiteral("unrecognized option '-style'"));
         QTest::newRow("Qt's -reverse") << QStringList{"-reverse"} << none << 2 << none

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace woordreeks::testing {
 namespace {
@@ -54,16 +55,25 @@ TEST(FixCommandTest, RecodeCommandsLeaveTheFolderInOrder) {
         const char* file;
         std::string spoiled;
         FindingKind kind;
-        std::string fixed;  // the file's bytes after the command
+        std::string fixed;             // the file's bytes after the command
+        std::vector<Where> left = {};  // the findings after it
     };
+    // The recoded key word matches only with its É typed as a capital.
+    const std::vector<Where> cafeLeft = {{"corword.txt", 3, W, K::KeyWordAccentedCase}};
     const Row rows[] = {
         {"a key with a byte-order mark", "corword.txt", "\xEF\xBB\xBF" + key, K::KeyByteOrderMark,
          key},
         {"a key with a byte-order mark and an accented letter", "corword.txt",
-         "\xEF\xBB\xBF" + cafeUtf8, K::KeyByteOrderMark, cafe1252},
-        {"a key in UTF-8 without a mark", "corword.txt", cafeUtf8, K::KeyWordUtf8, cafe1252},
+         "\xEF\xBB\xBF" + cafeUtf8, K::KeyByteOrderMark, cafe1252, cafeLeft},
+        {"a key in UTF-8 without a mark", "corword.txt", cafeUtf8, K::KeyWordUtf8, cafe1252,
+         cafeLeft},
         {"a key in UTF-16", "corword.txt", Utf16(key), K::KeyUtf16, key},
         {"a record in UTF-16", "vketres.txt", Utf16(Record), K::RecordUtf16, Record},
+        {"a record with a byte-order mark", "vketres.txt", "\xEF\xBB\xBF" + Record,
+         K::RecordByteOrderMark, Record},
+        {"a record with a byte-order mark and an accented letter", "vketres.txt",
+         "\xEF\xBB\xBFZo\xC3\xAB\r\n21\r\nV\r\n16/12/2024\r\n", K::RecordByteOrderMark,
+         "Zo\xEB\r\n21\r\nV\r\n16/12/2024\r\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -79,7 +89,7 @@ TEST(FixCommandTest, RecodeCommandsLeaveTheFolderInOrder) {
         EXPECT_EQ(RunInFolder(dir.path(), command), 0) << command;
         EXPECT_EQ(dir.Read(row.file), row.fixed) << command;
         const FolderReport after = CheckFolder(dir.path());
-        EXPECT_TRUE(after.findings.empty()) << Describe(after);
+        EXPECT_EQ(Places(after), row.left) << Describe(after);
         EXPECT_EQ(after.verdict, Verdict::Ready);
     }
 }
@@ -115,12 +125,12 @@ TEST(FixCommandTest, CommandsFixTheCheckedFolderFromAnotherShellFolder) {
     };
     const std::string key = KeyFileBytes();
     const Row rows[] = {
-        {"results table without a final line break", "ketres.txt",
-         TableLine.substr(0, TableLine.size() - 2), K::TableLastLineUnended, "at its end: "},
-        {"record without a final line break", "vketres.txt", Record.substr(0, Record.size() - 2),
-         K::RecordLastLineUnended, "at its end: "},
+        {"antwoord.txt cut inside a quoted field", "antwoord.txt", "P023,a\r\nP024,\"c,d",
+         K::AnswerFileOpenQuote, "at the end of the file: "},
         {"key with a byte-order mark", "corword.txt", "\xEF\xBB\xBF" + key, K::KeyByteOrderMark,
          "for example: "},
+        {"record with a byte-order mark", "vketres.txt", "\xEF\xBB\xBF" + Record,
+         K::RecordByteOrderMark, "for example: "},
     };
     // The folder as the lab names it: a plain path, or one whose name holds
     // what a shell would take apart (reached through a link of that name).
@@ -132,6 +142,9 @@ TEST(FixCommandTest, CommandsFixTheCheckedFolderFromAnotherShellFolder) {
             TempDir names;
             WriteCleanFolder(checked);
             WriteCleanFolder(shellFolder);
+            if (!std::filesystem::exists(shellFolder.File(row.file))) {
+                shellFolder.Write(row.file, "P001,x\r\n");  // the other lab's
+            }
             checked.Write(row.file, row.spoiled);
             std::string folder = checked.path();
             if (oddName) {

@@ -80,7 +80,14 @@ TEST(CheckStartTest, OnASharedConsoleAsFromACommandPrompt) {
     console.Type(L"\r");
     const DWORD typed = console.PendingKeys();
     EXPECT_EQ(RunCheckOnThisConsole({dir.path()}), 1);
-    const std::wstring screen = console.Screen();
+    // The lines are broken to the console's width; the blanks that fill a
+    // row and indent the next count as one.
+    std::wstring screen;
+    for (const wchar_t c : console.Screen()) {
+        if (c != L' ' || screen.empty() || screen.back() != L' ') {
+            screen += c;
+        }
+    }
     EXPECT_EQ(screen.rfind(L"Checking the folder ", 0), 0U);
     EXPECT_NE(screen.find(L"'caf\u00E9' holds small letters"), std::wstring::npos);
     EXPECT_NE(screen.find(L"NOT READY: mend 1 error"), std::wstring::npos);

@@ -189,23 +189,20 @@ TEST(WindowsFolderCheckTest, FixesNameWindowsSteps) {
              d.Write("corword.txt", KeyFileBytes(KeyWords({{3, "CAF\xC3\x89"}})));
          },
          "set Encoding (beside the Save button) to ANSI", K::KeyWordUtf8},
-        {"table's last line without a line break",
-         [](const TempDir& d) {
-             d.Write("ketres.txt", TableLine + NextTableLine.substr(0, NextTableLine.size() - 2));
-         },
-         "echo.>> ketres.txt", K::TableLastLineUnended},
-        {"record's last line without a line break",
-         [](const TempDir& d) { d.Write("vketres.txt", Record.substr(0, Record.size() - 2)); },
-         "echo.>> vketres.txt", K::RecordLastLineUnended},
+        {"record with a byte-order mark",
+         [](const TempDir& d) { d.Write("vketres.txt", "\xEF\xBB\xBF" + Record); },
+         "set Encoding (beside the Save button) to ANSI", K::RecordByteOrderMark},
         {"record saved as Unicode",
          [](const TempDir& d) { d.Write("vketres.txt", std::string("\xFF\xFEP\0\r\0\n\0", 8)); },
          "set Encoding (beside the Save button) to ANSI", K::RecordUtf16},
-        {"antwoord.txt's last line without a line break",
-         [](const TempDir& d) { d.Write("antwoord.txt", "a,b"); }, "echo.>> antwoord.txt",
-         K::AnswerLastLineUnended},
+        {"antwoord.txt cut inside a quoted field",
+         [](const TempDir& d) { d.Write("antwoord.txt", "P023,\"a"); }, "echo ^\">> antwoord.txt",
+         K::AnswerFileOpenQuote},
         {"a spreadsheet's lock file left behind",
          [](const TempDir& d) { d.Write(".~lock.ketres.txt#", ",,pc7,16.12.2024 10:02,x;"); },
          "del /a \".~lock.ketres.txt#\"", K::HeldBySpreadsheet},
+        {"Excel's owner file left behind", [](const TempDir& d) { d.Write("~$ketres.txt", "lab"); },
+         "del /a \"~$ketres.txt\"", K::HeldBySpreadsheet},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

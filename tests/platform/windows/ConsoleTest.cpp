@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Console.h"
 
+#include "platform/ConsoleWrap.h"
 #include "platform/windows/Win32.h"
 #include "support/TempDir.h"
 #include "support/windows/OwnConsole.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace woordreeks {
 namespace {
@@ -77,6 +79,49 @@ TEST(WindowsConsoleTest, WithOutputToAFileNothingIsAskedOrRead) {
     EXPECT_EQ(console.PendingKeys(), typed);
     EXPECT_EQ(dir.Read("out.txt"), "'caf\xC3\xA9'\r\n");
     EXPECT_EQ(console.Screen().find(L"Press Enter"), std::wstring::npos);
+}
+
+const std::string LongLine =
+    "ketres.txt: error: may not be written, so the save would stop with \"File access denied.\" "
+    "To mend: clear its read-only mark: untick Read-only in the file's Properties, or type "
+    "attrib -r ketres.txt in a Command Prompt in the folder";
+
+// The console breaks a line where its buffer's row ends, in the middle of a
+// word; the tool breaks it first, between words. To a file the line goes
+// whole.
+TEST(WindowsConsoleTest, LinesAreBrokenToTheWidthOfTheConsoleOnly) {
+    constexpr SHORT Columns = 40;
+    TempDir dir;
+    const OwnConsole console;
+    ASSERT_TRUE(console.Made());
+    HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    // The window may not be wider than its buffer: narrow it first.
+    const SMALL_RECT window{0, 0, Columns - 1, 9};
+    ::SetConsoleWindowInfo(output, TRUE, &window);
+    ASSERT_TRUE(::SetConsoleScreenBufferSize(output, COORD{Columns, 200}));
+    EXPECT_EQ(ConsoleColumns(Stream::Out), Columns);
+    WriteLine(Stream::Out, LongLine);
+    const std::vector<std::string> lines = WrapForConsole(LongLine, Columns);
+    ASSERT_GT(lines.size(), 2U);
+    const std::wstring screen = console.Screen();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i]);
+        std::wstring row = screen.substr(i * Columns, Columns);
+        row.erase(row.find_last_not_of(L' ') + 1);
+        EXPECT_EQ(row, win32::Wide(lines[i]));
+    }
+
+    const std::wstring path = win32::Wide(dir.File("out.txt"));
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    ::SetStdHandle(STD_OUTPUT_HANDLE, file);
+    const int toFile = ConsoleColumns(Stream::Out);
+    WriteLine(Stream::Out, LongLine);
+    ::SetStdHandle(STD_OUTPUT_HANDLE, output);
+    ::CloseHandle(file);
+    EXPECT_EQ(toFile, 0);
+    EXPECT_EQ(dir.Read("out.txt"), LongLine + "\r\n");
 }
 
 }  // namespace

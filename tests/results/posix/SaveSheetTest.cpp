@@ -3,6 +3,7 @@
 
 #include "platform/File.h"
 #include "results/SaveSheetFixture.h"
+#include "support/FileCallLog.h"
 #include "support/IoErrorMatchers.h"
 #include "support/SysFault.h"
 #include "support/posix/SpecialFiles.h"
@@ -12,11 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace woordreeks {
 namespace {
@@ -84,7 +87,7 @@ TEST_F(PosixSaveSheetTest, AFileSystemThatCannotLockStillSaves) {
         SetUp();
         SysFault fault({Call::Lock, errnum, "", 0, true});
         EXPECT_NO_THROW(Press());
-        EXPECT_EQ(fault.Failures(), 4) << "one lock per open";
+        EXPECT_EQ(fault.Failures(), 3) << "one lock per open";
         ExpectSavedOnce();
     }
 }
@@ -117,8 +120,7 @@ TEST_F(PosixSaveSheetTest, ASuccessfulPressEndsBothFilesWithItsOwnLines) {
         // woordreeks-check points out, rather than a lost one.
         {"a crash between the two files, then a new process",
          [&] {
-             // The first open of the record reads it; the second is the append.
-             PressAndCrashAt(dir.path(), {Call::Open, EIO, "vketres.txt", 1});
+             PressAndCrashAt(dir.path(), {Call::Write, EIO, "vketres.txt"});
              EXPECT_EQ(dir.Read("ketres.txt"), OldTable + PerfectLine);
              EXPECT_EQ(dir.Read("vketres.txt"), OldRecord);
          },
@@ -204,6 +206,56 @@ TEST_F(PosixSaveSheetTest, AFileReplacedDuringTheSaveFailsItAsAMissingFileWould)
     }
 }
 
+// The next participant's record put in place of this one's (a sync client,
+// a second PC, a script renaming P018's record over it) after the save
+// opened it, at any call up to the last check of the names: the scores
+// must not go into the new record, nor the old record's lines into the
+// table. The press fails as for a missing file, nothing is kept, and the
+// next press reads the new record whole.
+TEST_F(PosixSaveSheetTest, ARecordReplacedAfterItsOpenFailsThePressAndNothingIsKept) {
+    const std::string next = "P018\r\n24\r\n";
+    AddAnswerFile();
+    std::vector<std::string> calls;
+    {
+        FileCallLog log;
+        Press();
+        calls = log.EveryCall();
+    }
+    const auto open = std::find(calls.begin(), calls.end(), "open vketres.txt");
+    const auto check = std::find(calls.rbegin(), calls.rend(), "stat vketres.txt");
+    ASSERT_NE(open, calls.end());
+    ASSERT_NE(check, calls.rend());
+    const auto first = static_cast<int>(open - calls.begin());
+    const auto last = static_cast<int>(calls.rend() - check) - 1;
+    ASSERT_LT(first, last);
+    for (int n = first; n < last; ++n) {
+        SCOPED_TRACE("replaced after call " + std::to_string(n) + ", " +
+                     calls[static_cast<std::size_t>(n)]);
+        SetUp();
+        AddAnswerFile();
+        {
+            SysFault replace({Call::Any, 0, "", n, false,
+                              [&] {
+                                  dir.Write("copy.tmp", next);
+                                  std::filesystem::rename(dir.File("copy.tmp"),
+                                                          dir.File("vketres.txt"));
+                              },
+                              SysFault::When::After});
+            EXPECT_TRUE(ThrowsIoError([&] { Press(); }, 2));
+            EXPECT_EQ(replace.Failures(), 1);
+        }
+        EXPECT_EQ(dir.Read("antwoord.txt"), OldAnswers);
+        EXPECT_EQ(dir.Read("ketres.txt"), OldTable);
+        EXPECT_EQ(dir.Read("vketres.txt"), next);
+        EXPECT_NO_THROW(Press());
+        EXPECT_EQ(dir.Read("ketres.txt"), OldTable + "P018,24," + PerfectFields);
+        EXPECT_EQ(dir.Read("vketres.txt"), next + PerfectLines);
+        EXPECT_EQ(dir.Read("antwoord.txt"),
+                  OldAnswers + AnswerLine(LowerCase(PerfectSheet()),
+                                          ScoreSet{60, 60, 60, 20, 20, 20}, {"P018", "24"}));
+    }
+}
+
 TEST_F(PosixSaveSheetTest, TheTableStaysLockedUntilTheRecordHasItsScores) {
     int refused = 0;
     SysFault fault({Call::Fsync, EINTR, "vketres.txt", 0, false, [&] {
@@ -255,7 +307,7 @@ TEST_F(PosixSaveSheetTest, WithAnAnswerFileACrashLeavesWhatANewProcessCompletes)
          PerfectAnswers + PerfectAnswers,
          PerfectLine},
         {"a crash between the table and the record",
-         {Call::Open, EIO, "vketres.txt", 1},
+         {Call::Write, EIO, "vketres.txt"},
          PerfectAnswers + PerfectAnswers,
          PerfectLine + PerfectLine},
         {"a crash once every file had the save",

@@ -7,7 +7,9 @@
 
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace woordreeks::testing::sys_fault {
 namespace {
@@ -21,22 +23,30 @@ std::string PathOf(HANDLE handle) {
     return it == pathOfHandle.end() ? std::string() : it->second;
 }
 
-// Fails a call as failure says: runs what happens meanwhile, then sets the
-// thread's last error, as a failing Windows call leaves it.
-void Fail(const Failure& failure) {
-    if (failure.meanwhile) {
-        failure.meanwhile();
-    }
-    ::SetLastError(static_cast<DWORD>(failure.error));
-}
-
-// Whether the call on this file is to fail; if so it has.
-bool Fails(Call call, const std::string& path) {
+// Makes the call (make() does it) as the rules say: as it is, or failed
+// with their error (failed is then what it returns, and the thread's last
+// error the rule's, as a failing Windows call leaves it), or followed by
+// what happens meanwhile, the call's own last error kept.
+template <typename Make, typename Result>
+auto Through(Call call, const std::string& path, Result failed, Make&& make) {
     std::optional<Failure> failure = FailureFor(call, path);
-    if (failure) {
-        Fail(*failure);
+    if (!failure) {
+        return make();
     }
-    return failure.has_value();
+    if (failure->when == SysFault::When::After) {
+        auto result = make();
+        const DWORD error = ::GetLastError();
+        if (failure->meanwhile) {
+            failure->meanwhile();
+        }
+        ::SetLastError(error);
+        return result;
+    }
+    if (failure->meanwhile) {
+        failure->meanwhile();
+    }
+    ::SetLastError(static_cast<DWORD>(failure->error));
+    return static_cast<decltype(make())>(failed);
 }
 
 const win32::Calls& Real() {
@@ -47,37 +57,32 @@ HANDLE WINAPI FaultyCreateFile(LPCWSTR path, DWORD access, DWORD share,
                                LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
                                HANDLE templateFile) {
     const std::string narrow = win32::Utf8(path);
-    if (Fails(Call::Open, narrow)) {
-        return INVALID_HANDLE_VALUE;
-    }
-    HANDLE handle =
-        Real().createFile(path, access, share, security, disposition, flags, templateFile);
-    if (handle != INVALID_HANDLE_VALUE) {
-        pathOfHandle[handle] = narrow;
-    }
-    return handle;
+    return Through(Call::Open, narrow, INVALID_HANDLE_VALUE, [&] {
+        HANDLE handle =
+            Real().createFile(path, access, share, security, disposition, flags, templateFile);
+        if (handle != INVALID_HANDLE_VALUE) {
+            pathOfHandle[handle] = narrow;
+        }
+        return handle;
+    });
 }
 // ReadFile stands for two calls: at the file pointer, or at a given offset.
 BOOL WINAPI FaultyReadFile(HANDLE file, LPVOID buf, DWORD count, LPDWORD got, LPOVERLAPPED at) {
-    if (Fails(at == nullptr ? Call::Read : Call::Pread, PathOf(file))) {
-        if (got != nullptr) {
-            *got = 0;
-        }
-        return FALSE;
+    if (got != nullptr) {
+        *got = 0;
     }
-    return Real().readFile(file, buf, count, got, at);
+    return Through(at == nullptr ? Call::Read : Call::Pread, PathOf(file), FALSE,
+                   [&] { return Real().readFile(file, buf, count, got, at); });
 }
 BOOL WINAPI FaultyWriteFile(HANDLE file, LPCVOID buf, DWORD count, LPDWORD put, LPOVERLAPPED at) {
-    if (Fails(Call::Write, PathOf(file))) {
-        if (put != nullptr) {
-            *put = 0;
-        }
-        return FALSE;
+    if (put != nullptr) {
+        *put = 0;
     }
-    return Real().writeFile(file, buf, count, put, at);
+    return Through(Call::Write, PathOf(file), FALSE,
+                   [&] { return Real().writeFile(file, buf, count, put, at); });
 }
 BOOL WINAPI FaultyFlushFileBuffers(HANDLE file) {
-    return Fails(Call::Fsync, PathOf(file)) ? FALSE : Real().flushFileBuffers(file);
+    return Through(Call::Fsync, PathOf(file), FALSE, [&] { return Real().flushFileBuffers(file); });
 }
 BOOL WINAPI FaultyCloseHandle(HANDLE file) {
     std::optional<Failure> failure = FailureFor(Call::Close, PathOf(file));
@@ -85,34 +90,62 @@ BOOL WINAPI FaultyCloseHandle(HANDLE file) {
     // The handle is closed even when the close is to report a failure, as a
     // close that fails after its work (a late write error) leaves it.
     const BOOL closed = Real().closeHandle(file);
-    if (failure) {
-        Fail(*failure);
+    const DWORD error = ::GetLastError();
+    if (failure && failure->meanwhile) {
+        failure->meanwhile();
+    }
+    if (failure && failure->when == SysFault::When::Instead) {
+        ::SetLastError(static_cast<DWORD>(failure->error));
         return FALSE;
     }
+    ::SetLastError(error);
     return closed;
 }
 BOOL WINAPI FaultySetFilePointerEx(HANDLE file, LARGE_INTEGER distance, PLARGE_INTEGER newPosition,
                                    DWORD method) {
-    return Fails(Call::Lseek, PathOf(file))
-               ? FALSE
-               : Real().setFilePointerEx(file, distance, newPosition, method);
+    return Through(Call::Lseek, PathOf(file), FALSE,
+                   [&] { return Real().setFilePointerEx(file, distance, newPosition, method); });
 }
 BOOL WINAPI FaultySetEndOfFile(HANDLE file) {
-    return Fails(Call::Ftruncate, PathOf(file)) ? FALSE : Real().setEndOfFile(file);
+    return Through(Call::Ftruncate, PathOf(file), FALSE, [&] { return Real().setEndOfFile(file); });
 }
 BOOL WINAPI FaultyGetFileSizeEx(HANDLE file, PLARGE_INTEGER size) {
-    return Fails(Call::Fstat, PathOf(file)) ? FALSE : Real().getFileSizeEx(file, size);
+    return Through(Call::Fstat, PathOf(file), FALSE,
+                   [&] { return Real().getFileSizeEx(file, size); });
 }
 DWORD WINAPI FaultyGetFileType(HANDLE file) {
-    return Fails(Call::Fstat, PathOf(file)) ? FILE_TYPE_UNKNOWN : Real().getFileType(file);
+    return Through(Call::Fstat, PathOf(file), FILE_TYPE_UNKNOWN,
+                   [&] { return Real().getFileType(file); });
 }
 BOOL WINAPI FaultyGetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION info) {
-    return Fails(Call::Fstat, PathOf(file)) ? FALSE : Real().getFileInformationByHandle(file, info);
+    return Through(Call::Fstat, PathOf(file), FALSE,
+                   [&] { return Real().getFileInformationByHandle(file, info); });
 }
 
 DWORD WINAPI FaultyGetFileAttributes(LPCWSTR path) {
-    return Fails(Call::Stat, win32::Utf8(path)) ? INVALID_FILE_ATTRIBUTES
-                                                : Real().getFileAttributes(path);
+    return Through(Call::Stat, win32::Utf8(path), INVALID_FILE_ATTRIBUTES,
+                   [&] { return Real().getFileAttributes(path); });
+}
+// A listing's calls are named by the folder listed, the pattern's "\\*" left off.
+HANDLE WINAPI FaultyFindFirstFileEx(LPCWSTR pattern, FINDEX_INFO_LEVELS level, LPVOID found,
+                                    FINDEX_SEARCH_OPS search, LPVOID filter, DWORD flags) {
+    std::string folder = win32::Utf8(pattern);
+    folder = folder.substr(0, folder.find_last_of("/\\"));
+    return Through(Call::List, folder, INVALID_HANDLE_VALUE, [&] {
+        HANDLE handle = Real().findFirstFileEx(pattern, level, found, search, filter, flags);
+        if (handle != INVALID_HANDLE_VALUE) {
+            pathOfHandle[handle] = folder;
+        }
+        return handle;
+    });
+}
+BOOL WINAPI FaultyFindNextFile(HANDLE handle, LPWIN32_FIND_DATAW found) {
+    return Through(Call::List, PathOf(handle), FALSE,
+                   [&] { return Real().findNextFile(handle, found); });
+}
+BOOL WINAPI FaultyFindClose(HANDLE handle) {
+    pathOfHandle.erase(handle);
+    return Real().findClose(handle);
 }
 
 constexpr win32::Calls Faulty{
@@ -127,6 +160,9 @@ constexpr win32::Calls Faulty{
     .getFileType = FaultyGetFileType,
     .getFileInformationByHandle = FaultyGetFileInformationByHandle,
     .getFileAttributes = FaultyGetFileAttributes,
+    .findFirstFileEx = FaultyFindFirstFileEx,
+    .findNextFile = FaultyFindNextFile,
+    .findClose = FaultyFindClose,
 };
 
 }  // namespace
@@ -143,3 +179,43 @@ void RemoveSeam() {
 }
 
 }  // namespace woordreeks::testing::sys_fault
+
+namespace woordreeks::testing {
+
+void AppendAsUnlockedWriter(const std::string& path, std::string_view bytes) {
+    using sys_fault::FileNameOf;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    for (const auto& [open, openPath] : sys_fault::pathOfHandle) {
+        if (FileNameOf(openPath) == FileNameOf(path) &&
+            ::DuplicateHandle(::GetCurrentProcess(), open, ::GetCurrentProcess(), &handle, 0, FALSE,
+                              DUPLICATE_SAME_ACCESS)) {
+            break;
+        }
+    }
+    if (handle == INVALID_HANDLE_VALUE) {
+        handle = ::CreateFileW(win32::Wide(path).c_str(), FILE_APPEND_DATA,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+    // A duplicate shares the file pointer with the file layer's handle,
+    // where another program's open would have its own: it is put back after
+    // the write, at the end of the file as the system knows it.
+    LARGE_INTEGER pointer{};
+    OVERLAPPED atEnd{};
+    atEnd.Offset = 0xFFFFFFFF;
+    atEnd.OffsetHigh = 0xFFFFFFFF;
+    DWORD put = 0;
+    const bool written =
+        handle != INVALID_HANDLE_VALUE &&
+        ::SetFilePointerEx(handle, LARGE_INTEGER{}, &pointer, FILE_CURRENT) &&
+        ::WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &put, &atEnd) &&
+        put == bytes.size() && ::SetFilePointerEx(handle, pointer, nullptr, FILE_BEGIN);
+    if (handle != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(handle);
+    }
+    if (!written) {
+        throw std::runtime_error("cannot append to " + path);
+    }
+}
+
+}  // namespace woordreeks::testing
