@@ -109,6 +109,11 @@ ws_folder() {
 # DLLs and the files it reads), not CMake's own folders.
 ws_copy_programs() {
     local from=$1 to=$ws_scratch/$2 entry
+    # An empty name would make the loop below copy everything under /.
+    if [ -z "$from" ] || [ "$from" = / ] || [ ! -d "$from" ]; then
+        echo "${0##*/}: no folder of programs to copy: '$from'" >&2
+        return 1
+    fi
     mkdir -p "$to"
     for entry in "$from"/*; do
         [ -e "$entry" ] || continue
