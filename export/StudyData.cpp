@@ -2,6 +2,7 @@
 #include "export/StudyData.h"
 
 #include "core/Answers.h"
+#include "core/FieldCount.h"
 #include "core/TestLayout.h"
 #include "export/ExportTables.h"
 #include "export/ReportMessages.h"
@@ -202,19 +203,13 @@ void StudyBuilder::SetBytesRead(std::int64_t results, std::int64_t answers) {
 }
 
 Study StudyBuilder::Finish() {
-    // The usual field count: the one most lines have; on a tie the latest
-    // line's, as woordreeks-check counts it.
+    // The usual field count, as woordreeks-check counts it.
     std::map<std::int64_t, std::int64_t> linesWithFields;
     for (const std::int64_t fields : resultsFields_) {
         ++linesWithFields[fields];
     }
     if (!resultsFields_.empty()) {
-        std::int64_t usual = resultsFields_.back();
-        for (const auto& [fields, count] : linesWithFields) {
-            if (count > linesWithFields[usual]) {
-                usual = fields;
-            }
-        }
+        const std::int64_t usual = UsualFieldCount(linesWithFields, resultsFields_.back());
         const std::int64_t others = linesWithFields[usual];
         for (std::size_t n = 0; n < resultsFields_.size(); ++n) {
             const std::int64_t fields = resultsFields_[n];
