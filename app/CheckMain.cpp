@@ -4,7 +4,7 @@
 //
 // Everything it says is in English, the closing line too: its findings quote
 // the program's own English error messages ("File not found.") and name the
-// files and the fixes as the README does, and a Dutch line among English ones
+// files and the fixes as the lab's guide does, and a Dutch line among English ones
 // would read as two tools. The lab's Dutch guide (LEESMIJ.txt) says what the
 // English lines mean.
 

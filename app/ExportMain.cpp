@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // woordreeks-export [--per-sheet [--tolerance N]] [-o FILE] ANTWOORD_FILE:
 // the typed words that antwoord.txt keeps, as a table for the researcher.
-// Its messages are in English, as the researcher's guide in the README is.
+// Its messages are in English, as the researcher's guide is.
 
 #include "export/ExportTool.h"
 #include "platform/Console.h"
