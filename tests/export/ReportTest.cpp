@@ -3,7 +3,6 @@
 // reads must not give a page that matches neither.
 #include "export/AnswerFileFixture.h"
 #include "export/Report.h"
-#include "support/FileBytes.h"
 #include "support/SysFault.h"
 #include "support/TempDir.h"
 
@@ -29,7 +28,9 @@ struct LabFolder {
     TempDir dir;
 };
 
-// Overwrites the file's first byte, as an editor that saves in place would.
+// Overwrites the file's first byte, as an editor that saves in place would,
+// through an open of its own: the report's read-only open shares everything
+// on every system.
 void ChangeFirstByte(const std::string& path) {
     std::fstream file(std::filesystem::path(path), std::ios::in | std::ios::out | std::ios::binary);
     file.seekp(0);
@@ -89,12 +90,18 @@ TEST(ReportTest, AFileChangedBetweenItsReadsGivesNoPage) {
 TEST(ReportTest, ASaveThatAppendsMeanwhileLeavesThePageOfTheFirstRead) {
     const LabFolder folder;
     const std::string table = folder.dir.File("ketres.txt");
+    // A save's line, appended through an open of its own.
     ReportRun run;
     {
-        SysFault appended({.call = SysFault::Call::Lseek,
-                           .file = "ketres.txt",
-                           .meanwhile = [&] { AppendAsUnlockedWriter(table, ResultsLine); },
-                           .when = SysFault::When::After});
+        SysFault appended(
+            {.call = SysFault::Call::Lseek,
+             .file = "ketres.txt",
+             .meanwhile =
+                 [&] {
+                     std::ofstream(std::filesystem::path(table), std::ios::binary | std::ios::app)
+                         << ResultsLine;
+                 },
+             .when = SysFault::When::After});
         run = Report(folder);
         EXPECT_EQ(appended.Failures(), 1);
     }
