@@ -36,7 +36,9 @@ struct OpenedFile {
 // Opens an existing regular file with the lock (POSIX) or the share mode
 // (Windows) that use takes: readers share with readers, an appending open with
 // nobody. Never creates a file, never waits. Throws IoError as ReadFile's
-// constructor documents; AppendFile's open also asks for the right to write.
+// constructor documents, but for an office program's lock file, which the
+// portable open asks after; AppendFile's open also asks for the right to
+// write.
 OpenedFile OpenExisting(const std::string& path, LockUse use);
 
 // Reads at the file position; fewer bytes than asked where the file ends
