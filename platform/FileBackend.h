@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/File.h"
-#include "platform/Inspection.h"
+#include "platform/NativeFile.h"
 
 #include <cstddef>
 #include <cstdint>
