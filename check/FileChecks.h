@@ -4,7 +4,6 @@
 #include "check/Findings.h"
 #include "core/Scoring.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -67,12 +66,6 @@ TableFacts CheckTableFile(const std::string& folder, Findings& out);
 // wrong; and, where it is not wrong, the note of a last line without a line
 // break.
 void CheckRecordAgainstTable(RecordFacts& record, const TableFacts& table, Findings& out);
-
-// The six scores of a results line that is fields followed by six scores as
-// the save writes them, each in plain digits with its comma; none for any
-// other line.
-std::optional<std::array<std::string_view, ScoreCount>> ScoresAfter(std::string_view line,
-                                                                    std::string_view fields);
 
 // The file of typed words: whether it is there, and if so, whether the save
 // can append to it as to the results table. Its notes say which.

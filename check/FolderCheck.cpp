@@ -5,7 +5,7 @@
 #include "check/FileInspection.h"
 #include "check/Findings.h"
 #include "check/ShownBytes.h"
-#include "core/Scoring.h"
+#include "core/ResultsLine.h"
 #include "platform/Inspection.h"
 
 #include <algorithm>

@@ -5,6 +5,7 @@
 #include "check/LineScanner.h"
 #include "check/ShownBytes.h"
 #include "check/SystemFixes.h"
+#include "core/ResultsLine.h"
 #include "core/Scoring.h"
 #include "core/TestLayout.h"
 #include "core/TextLines.h"
@@ -37,8 +38,7 @@ bool LookLikeScores(const std::deque<RecordLine>& lines) {
     std::array<long, ScoreCount> score{};
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& text = lines[i].head;
-        if (text.empty() || text.size() > 2 ||
-            text.find_first_not_of("0123456789") != std::string::npos) {
+        if (text.size() > 2 || !IsScoreText(text)) {
             return false;
         }
         score[i] = std::stol(text);
@@ -155,7 +155,7 @@ void RecordLineChecks::TakeLineBytes(const LineScanner& line) {
     // What the save copies, a byte-order mark and all.
     if (facts_.fields && line.WholeInHead() &&
         facts_.fields->size() + line.Head().size() < MostCompared) {
-        facts_.fields->append(line.Head()).push_back(',');
+        AppendRecordField(*facts_.fields, line.Head());
     } else {
         facts_.fields.reset();
     }
@@ -235,8 +235,7 @@ int PartScoreLines(const RecordFacts& record, std::string_view tableLine) {
         bool digits = true;
         for (std::size_t i = first; i < tail.size(); ++i) {
             cut += tail[i].size() + 1;
-            digits = digits && !tail[i].empty() &&
-                     tail[i].find_first_not_of("0123456789") == std::string::npos;
+            digits = digits && IsScoreText(tail[i]);
         }
         if (!digits || cut > fields.size()) {
             continue;
@@ -261,28 +260,6 @@ int PartScoreLines(const RecordFacts& record, std::string_view tableLine) {
 }
 
 }  // namespace
-
-std::optional<std::array<std::string_view, ScoreCount>> ScoresAfter(std::string_view line,
-                                                                    std::string_view fields) {
-    if (!line.starts_with(fields)) {
-        return std::nullopt;
-    }
-    line.remove_prefix(fields.size());
-    std::array<std::string_view, ScoreCount> scores;
-    for (std::string_view& score : scores) {
-        const std::size_t comma = line.find(',');
-        if (comma == 0 || comma == std::string_view::npos ||
-            line.substr(0, comma).find_first_not_of("0123456789") != std::string_view::npos) {
-            return std::nullopt;
-        }
-        score = line.substr(0, comma);
-        line.remove_prefix(comma + 1);
-    }
-    if (!line.empty()) {
-        return std::nullopt;
-    }
-    return scores;
-}
 
 void CheckRecordAgainstTable(RecordFacts& record, const TableFacts& table, Findings& out) {
     if (!record.read) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "check/ReportText.h"
 
+#include "check/Findings.h"
 #include "platform/Console.h"
 
 #include <algorithm>
@@ -10,98 +11,71 @@
 namespace woordreeks {
 namespace {
 
-// What stops a folder from being entered, as the end of a sentence about it.
-std::string EntryText(EntryError error, int code) {
+// The select key of each way a folder may not be entered.
+const char* EntryKey(EntryError error) {
     switch (error) {
         case EntryError::None:
-            return "can be entered now";
+            return "none";
         case EntryError::Missing:
-            return "does not exist";
+            return "missing";
         case EntryError::Denied:
-            return "may not be entered by this user";
+            return "denied";
         case EntryError::NotAFolder:
-            return "is a file, not a folder";
+            return "notAFolder";
         case EntryError::Other:
             break;
     }
-    return "cannot be entered (system error " + std::to_string(code) + ")";
+    return "other";
 }
 
 }  // namespace
 
 std::string FolderLine(const std::string& folder, const std::string& givenFile) {
     if (folder.empty()) {
-        return "Checking the folder this was started in";
+        return PhraseText(Phrase::CheckingStartFolder);
     }
-    std::string line = "Checking the folder " + folder;
-    if (!givenFile.empty()) {
-        line += ", which holds " + givenFile;
-    }
-    return line;
+    return PhraseText(Phrase::CheckingFolder,
+                      {{"folder", folder}, {"hasFile", !givenFile.empty()}, {"file", givenFile}});
 }
 
 std::optional<std::string> WhyNotInStartFolder(const StartFolder& start) {
+    // Windows does this without a word; a check of that folder would only
+    // list the three files as missing.
     if (start.substituted) {
-        // Windows does this without a word; a check of that folder would
-        // only list the three files as missing.
-        std::string why = "this was started in " + start.path +
-                          ", a folder of Windows itself, where no lab keeps its files: Windows "
-                          "starts a program there when it cannot enter the folder it was to "
-                          "start in";
-        if (start.intended.empty()) {
-            return why +
-                   " (a folder that does not exist, or that this user may not enter); drag the "
-                   "lab folder onto woordreeks-check.exe, or name it: woordreeks-check FOLDER";
-        }
-        return why + ", and the shortcut's \"Start in\" folder " + start.intended + " " +
-               EntryText(start.error, start.code) +
-               "; put that right in the shortcut's properties, or drag the lab folder onto "
-               "woordreeks-check.exe";
+        return PhraseText(Phrase::StartedInWindowsFolder, {{"path", start.path},
+                                                           {"hasIntended", !start.intended.empty()},
+                                                           {"intended", start.intended},
+                                                           {"entry", EntryKey(start.error)},
+                                                           {"code", start.code}});
     }
     if (start.path.empty()) {
-        std::string why = "the folder this was started in";
-        if (!start.intended.empty()) {
-            why += ", " + start.intended + ",";
-        }
-        switch (start.error) {
-            case EntryError::Missing:
-                why += " no longer exists (it was removed or renamed after it was entered)";
-                break;
-            case EntryError::Denied:
-                why += " cannot be named, since a folder on its path may not be read by this user";
-                break;
-            default:
-                why += " cannot be named (system error " + std::to_string(start.code) + ")";
-                break;
-        }
-        return why + "; go to the lab folder again, or name it: woordreeks-check FOLDER";
+        return PhraseText(Phrase::StartFolderGone, {{"hasIntended", !start.intended.empty()},
+                                                    {"intended", start.intended},
+                                                    {"entry", EntryKey(start.error)},
+                                                    {"code", start.code}});
     }
     return std::nullopt;
 }
 
 std::string FindingText(const Finding& finding) {
-    std::string text = finding.file;
-    if (finding.line) {
-        text += " line " + std::to_string(*finding.line);
+    const bool hasLine = finding.line.has_value();
+    const std::int64_t line = finding.line.value_or(0);
+    if (finding.severity == Severity::Note) {
+        return PhraseText(Phrase::NoteLine, {{"file", finding.file},
+                                             {"hasLine", hasLine},
+                                             {"line", line},
+                                             {"what", finding.what},
+                                             {"hasFix", !finding.fix.empty()},
+                                             {"fix", finding.fix}});
     }
-    switch (finding.severity) {
-        case Severity::Error:
-            text += ": error: ";
-            break;
-        case Severity::Warning:
-            text += ": warning: ";
-            break;
-        case Severity::Note:
-            // Nothing to fix: what the lab may do is a sentence of its own.
-            text += ": note: " + finding.what + ".";
-            return finding.fix.empty() ? text : text + " " + finding.fix + ".";
-    }
-    // A what that ends in the program's own message already ends in its full
-    // stop; no full stop after the fix, which often ends in a command to copy.
-    text += finding.what;
-    text += finding.what.ends_with(".\"") ? " " : ". ";
-    text += "To mend: " + finding.fix;
-    return text;
+    return PhraseText(Phrase::FindingLine,
+                      {{"file", finding.file},
+                       {"hasLine", hasLine},
+                       {"line", line},
+                       {"severity", finding.severity == Severity::Error ? "error" : "warning"},
+                       {"what", finding.what},
+                       {"endsInStop", finding.what.ends_with(".\"")},
+                       {"fix", finding.fix}});
 }
 
 std::string VerdictText(const FolderReport& report) {
@@ -117,37 +91,27 @@ std::string VerdictText(const FolderReport& report) {
         }
         return std::pair(all, counted);
     };
-    auto many = [](std::int64_t n, const char* word) {
-        return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
-    };
     const auto [errors, countedErrors] = count(Severity::Error);
     const auto [warnings, countedWarnings] = count(Severity::Warning);
-    // "and 50 more lines ..." is one line of the report but 50 mistakes.
-    std::string counted;
-    if (countedErrors > 0 || countedWarnings > 0) {
-        counted = countedErrors > 0 ? std::to_string(countedErrors) + " of the errors" : "";
-        if (countedWarnings > 0) {
-            counted += (counted.empty() ? "" : " and ") + std::to_string(countedWarnings) +
-                       " of the warnings";
-        }
-        counted = " " + counted + " are counted above rather than listed one by one.";
-    }
+    const std::string counted =
+        countedErrors > 0 || countedWarnings > 0
+            ? PhraseText(Phrase::CountedAbove,
+                         {{"errors", countedErrors}, {"warnings", countedWarnings}})
+            : std::string();
     switch (report.verdict) {
         case Verdict::Ready:
             if (warnings == 0) {
-                return "Ready: corword.txt, vketres.txt and ketres.txt are in order for the next "
-                       "participant.";
+                return PhraseText(Phrase::VerdictReady);
             }
-            return "Ready, with " + many(warnings, "warning") +
-                   " to look at: nothing stops the next participant." + counted;
+            return PhraseText(Phrase::VerdictReadyWithWarnings,
+                              {{"warnings", warnings}, {"counted", counted}});
         case Verdict::NotReady:
-            return "NOT READY: mend " + many(errors, "error") +
-                   (warnings > 0 ? " (and look at " + many(warnings, "warning") + ")" : "") +
-                   " before the next participant starts." + counted;
+            return PhraseText(Phrase::VerdictNotReady,
+                              {{"errors", errors}, {"warnings", warnings}, {"counted", counted}});
         case Verdict::CouldNotInspect:
             break;
     }
-    return "Could not look: " + report.whyNotInspected + ".";
+    return PhraseText(Phrase::VerdictCouldNotLook, {{"why", report.whyNotInspected}});
 }
 
 int ExitStatus(const FolderReport& report) {

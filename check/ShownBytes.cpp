@@ -6,21 +6,6 @@
 namespace woordreeks {
 namespace {
 
-// Any character of Windows-1252 lies in the Basic Multilingual Plane: three
-// bytes of UTF-8 at most.
-void AppendUtf8(std::string& out, char16_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
@@ -31,15 +16,14 @@ std::string Shown(std::string_view bytes) {
     std::string out = "'";
     for (char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        const std::optional<char16_t> character = FromWindows1252(c);
-        if (byte < 0x20 || byte == 0x7F || !character) {
+        if (byte < 0x20 || byte == 0x7F || !FromWindows1252(c)) {
             constexpr char Hex[] = "0123456789ABCDEF";
             out += '<';
             out += Hex[byte >> 4];
             out += Hex[byte & 0xF];
             out += '>';
         } else {
-            AppendUtf8(out, *character);
+            AppendUtf8(out, c);
         }
     }
     return out + "'";

@@ -28,6 +28,14 @@ std::int32_t& BlockScore(ScoreSet& scores, int block) {
 
 }  // namespace
 
+void TallyRightPositions(ScoreSet& scores, int line, std::int32_t inPlace) {
+    scores.RightPositionScore += inPlace;
+    if (inPlace == SetSizeTable[line]) {
+        scores.SpanScore += SetSizeTable[line];
+        BlockScore(scores, LineBlock[line]) += SetSizeTable[line];
+    }
+}
+
 ScoreSet ComputeScores(const WordGrid& answerGrid, const WordGrid& keyGrid) {
     CreditedBoxes credited;
     return ComputeScores(answerGrid, keyGrid, credited);
@@ -70,11 +78,7 @@ ScoreSet ComputeScores(const WordGrid& answerGrid, const WordGrid& keyGrid,
                 ++inPlace;
             }
         }
-        scores.RightPositionScore += inPlace;
-        if (inPlace == SetSizeTable[line]) {
-            scores.SpanScore += SetSizeTable[line];
-            BlockScore(scores, LineBlock[line]) += SetSizeTable[line];
-        }
+        TallyRightPositions(scores, line, inPlace);
     }
     return scores;
 }

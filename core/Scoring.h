@@ -32,6 +32,12 @@ struct ScoreSet {
 // each key line are read. Cannot fail.
 ScoreSet ComputeScores(const WordGrid& answerGrid, const WordGrid& keyGrid);
 
+// Adds what one line's key positions give: inPlace, how many of positions 1
+// to SetSizeTable[line] hold their key word, to RightPositionScore; where all
+// of them do, the set size to SpanScore and to the score of the line's block
+// (LineBlock). Every way of scoring a sheet counts its lines through this.
+void TallyRightPositions(ScoreSet& scores, int line, std::int32_t inPlace);
+
 // Which boxes the any-position count credited, at BoxIndex(line, box): each
 // of them added 1 to AnyPositionScore, and no other box added anything.
 using CreditedBoxes = std::array<bool, BoxTotal>;

@@ -100,6 +100,32 @@ std::optional<char16_t> FromWindows1252(char byte) {
     return c;
 }
 
+void AppendUtf8(std::string& out, char byte) {
+    // Every character of the code page lies in the Basic Multilingual Plane:
+    // three bytes of UTF-8 at most.
+    const std::optional<char16_t> character = FromWindows1252(byte);
+    const char16_t c = character ? *character : static_cast<unsigned char>(byte);
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::string Utf8FromWindows1252(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    for (char byte : bytes) {
+        AppendUtf8(text, byte);
+    }
+    return text;
+}
+
 std::string ToWindows1252(std::u16string_view text) {
     std::string bytes;
     bytes.reserve(text.size());

@@ -12,6 +12,15 @@ namespace woordreeks {
 // unassigned (0x81, 0x8D, 0x8F, 0x90 and 0x9D).
 std::optional<char16_t> FromWindows1252(char byte);
 
+// Appends the character that byte stands for to out as UTF-8; a byte the code
+// page leaves unassigned as the control character of the same value, as
+// Windows itself reads it and as the save writes those characters, so that
+// no byte is lost.
+void AppendUtf8(std::string& out, char byte);
+
+// Windows-1252 bytes as UTF-8 text, each byte as AppendUtf8 writes it.
+std::string Utf8FromWindows1252(std::string_view bytes);
+
 // The byte with case and accents folded, for comparing words as a reader
 // would: a small letter becomes its capital (not only 'a' to 'z': 0xE9 e
 // acute becomes 0xC9, 0x9A s caron 0x8A), and a capital that Unicode writes

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/ExportMessages.h"
 
-#include "export/Utf8Text.h"
+#include "core/Windows1252.h"
 
 #include <initializer_list>
 #include <utility>

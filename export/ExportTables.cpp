@@ -6,12 +6,12 @@
 #include "core/CsvRecords.h"
 #include "core/Scoring.h"
 #include "core/TestLayout.h"
+#include "core/Windows1252.h"
 #include "export/AnswerFileReader.h"
 #include "export/EditDistance.h"
 #include "export/ExportMessages.h"
 #include "export/FoldedScoring.h"
 #include "export/TolerantScoring.h"
-#include "export/Utf8Text.h"
 #include "platform/ByteSource.h"
 
 #include <algorithm>

@@ -27,17 +27,6 @@ class CreditedTexts {
     std::ptrdiff_t count_ = 0;
 };
 
-std::int32_t& BlockScore(ScoreSet& scores, int block) {
-    switch (block) {
-        case 1:
-            return scores.SpanScoreBlock1;
-        case 2:
-            return scores.SpanScoreBlock2;
-        default:
-            return scores.SpanScoreBlock3;
-    }
-}
-
 }  // namespace
 
 int AllowedEdits(std::size_t keyLength, int tolerance) {
@@ -91,11 +80,7 @@ ScoreSet ComputeTolerantScores(const WordGrid& answerGrid, const WordGrid& keyGr
                 ++inPlace;
             }
         }
-        scores.RightPositionScore += inPlace;
-        if (inPlace == setSize) {
-            scores.SpanScore += setSize;
-            BlockScore(scores, LineBlock[line]) += setSize;
-        }
+        TallyRightPositions(scores, line, inPlace);
     }
     return scores;
 }

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of the program's opens, written once over each backend's
-// primitives: what a read returns, and how an append stays all or nothing.
+// primitives: what counts as held by another program, what a read returns,
+// and how an append stays all or nothing.
 
 #include "platform/File.h"
 
 #include "platform/FileBackend.h"
 #include "platform/IoError.h"
+#include "platform/OfficeLockFile.h"
 
 #include <algorithm>
 #include <utility>
@@ -36,6 +38,22 @@ void TruncateQuietly(NativeFile file, std::int64_t size) noexcept {
     }
 }
 
+// Every open of the program: the backend's, with its lock or share mode, and
+// then the office programs' lock files beside the file. A spreadsheet that
+// shows a document holds no lock on it by then (LibreOffice on Linux loses
+// its own at once), or keeps no handle open on it at all: its lock file is
+// the sign, and it will save its own copy over the file. Asked once our own
+// lock is held, so that a spreadsheet opening it after this probe finds the
+// file locked.
+backend::OpenedFile OpenForUse(const std::string& path, LockUse use) {
+    const backend::OpenedFile opened = backend::OpenExisting(path, use);
+    if (HasOfficeLockFile(path)) {
+        backend::CloseQuietly(opened.file);
+        throw IoError(io_code::SharingViolation);
+    }
+    return opened;
+}
+
 // Reads the bytes that a file of size held at the open, from offset on,
 // into buf; returns how many, fewer than asked only where size ends them.
 std::size_t ReadHeldBytes(NativeFile file, std::int64_t size, std::int64_t offset,
@@ -64,7 +82,7 @@ bool NameExists(const std::string& path) {
 }
 
 ReadFile::ReadFile(const std::string& path) {
-    const backend::OpenedFile opened = backend::OpenExisting(path, LockUse::Reading);
+    const backend::OpenedFile opened = OpenForUse(path, LockUse::Reading);
     file_ = opened.file;
     sizeAtOpen_ = opened.size;
 }
@@ -92,7 +110,7 @@ void ReadFile::Close() {
 }
 
 AppendFile::AppendFile(const std::string& path) : path_(path) {
-    const backend::OpenedFile opened = backend::OpenExisting(path, LockUse::Appending);
+    const backend::OpenedFile opened = OpenForUse(path, LockUse::Appending);
     file_ = opened.file;
     sizeAtOpen_ = opened.size;
     start_ = opened.size;
@@ -250,7 +268,7 @@ void AppendFile::RollBackByPath() noexcept {
     // Only the same file, ending with exactly what was written, and only
     // while nobody else holds it: so never someone else's bytes.
     try {
-        const backend::OpenedFile again = backend::OpenExisting(path_, LockUse::Appending);
+        const backend::OpenedFile again = OpenForUse(path_, LockUse::Appending);
         QuietCloser closer(again.file);
         if (again.identity == backend::FileIdentity{volume_, fileId_} &&
             EndsWithOwnBytes(again.size)) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/ByteSource.h"
+#include "platform/NativeFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,10 +11,6 @@
 #include <string_view>
 
 namespace woordreeks {
-
-// The operating system's handle of an open file, whatever its type there.
-using NativeFile = std::intptr_t;
-inline constexpr NativeFile NoFile = -1;
 
 // The longest run of bytes an append gathers for one write: a line up to
 // this size reaches the file in one write, so neither a kill between two

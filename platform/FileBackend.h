@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/File.h"
-#include "platform/Inspection.h"
+#include "platform/NativeFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,7 +35,9 @@ struct OpenedFile {
 // Opens an existing regular file with the lock (POSIX) or the share mode
 // (Windows) that use takes: readers share with readers, an appending open with
 // nobody. Never creates a file, never waits. Throws IoError as ReadFile's
-// constructor documents; AppendFile's open also asks for the right to write.
+// constructor documents, but for an office program's lock file, which the
+// portable open asks after; AppendFile's open also asks for the right to
+// write.
 OpenedFile OpenExisting(const std::string& path, LockUse use);
 
 // Reads at the file position; fewer bytes than asked where the file ends

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/ByteSource.h"
-#include "platform/File.h"
+#include "platform/NativeFile.h"
 
 #include <cstdint>
 #include <span>
@@ -10,18 +10,6 @@
 #include <vector>
 
 namespace woordreeks {
-
-// What an inspection found at a path, links followed.
-enum class FileKind {
-    Regular,
-    Folder,
-    Other,  // a FIFO, socket or device: nothing the program can read as a file
-};
-
-// How the program holds a file while it saves: to read it (others may read
-// along) or to append to it (nobody else may have it). On Linux that is a lock
-// taken at the open, on Windows the share mode of the open itself.
-enum class LockUse { Reading, Appending };
 
 // An existing file opened for inspection while the program may be using it:
 // read access only, no lock taken and every kind of sharing allowed, so that

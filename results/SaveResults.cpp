@@ -2,7 +2,7 @@
 #include "results/SaveResults.h"
 
 #include "core/AnswerFile.h"
-#include "core/TextLines.h"
+#include "core/ResultsLine.h"
 #include "platform/ByteSource.h"
 #include "platform/File.h"
 #include "results/SaveRun.h"
@@ -37,11 +37,9 @@ char* CopyText(char* out, std::string_view text, const char* blockEnd) {
     return out + text.size();
 }
 
-// Streams the participant's part of the results line into put: every line of
-// the participant record file, each followed by a comma, the file split into
-// lines by the rules of the text files (a Ctrl-Z where a line begins ends
-// it). Lines of any length pass through in block-sized runs. Returns whether
-// such a Ctrl-Z ended the text.
+// Streams the participant's part of the results line into put (RecordFields:
+// a Ctrl-Z where a line begins ends it). Lines of any length pass through in
+// block-sized runs. Returns whether such a Ctrl-Z ended the text.
 template <typename Put>
 bool CopyParticipantLines(ByteSource& record, Put&& put) {
     // Each block read is turned into fields in one pass: an LF becomes the
@@ -57,42 +55,21 @@ bool CopyParticipantLines(ByteSource& record, Put&& put) {
         put(std::string_view(fields.get(), static_cast<std::size_t>(out - fields.get())));
         out = fields.get();
     };
-    LineSplitter lines(CtrlZRule::EndsFile);
+    const auto comma = [&] { *out++ = FieldEnd; };
+    RecordFields lines;
     for (std::size_t got;
-         !lines.EndOfFile() && (got = record.ReadSome({block.get(), BlockSize})) > 0;) {
+         !lines.TextEnded() && (got = record.ReadSome({block.get(), BlockSize})) > 0;) {
         const char* const blockEnd = block.get() + got;
-        lines.SplitChunks(
+        lines.Take(
             std::string_view(block.get(), got),
-            [&](std::string_view text) { out = CopyText(out, text, blockEnd); }, [] {},
-            [&] { *out++ = ','; });
+            [&](std::string_view text) { out = CopyText(out, text, blockEnd); }, comma);
         if (out - fields.get() >= static_cast<std::ptrdiff_t>(PutSize)) {
             putFields();
         }
     }
-    if (lines.InLine() && !lines.EndOfFile()) {
-        *out++ = ',';  // the last line had no LF
-    }
+    lines.Finish(comma);
     putFields();
-    return lines.EndOfFile();
-}
-
-std::string ScoreFields(const ScoreSet& scores) {
-    std::string text;
-    for (std::int32_t score : scores.InOrder()) {
-        text += std::to_string(score);
-        text += ',';
-    }
-    text += "\r\n";
-    return text;
-}
-
-std::string ScoreLines(const ScoreSet& scores) {
-    std::string text;
-    for (std::int32_t score : scores.InOrder()) {
-        text += std::to_string(score);
-        text += "\r\n";
-    }
-    return text;
+    return lines.TextEnded();
 }
 
 // The first size bytes that a file held at its open, from the first on.
@@ -223,32 +200,19 @@ bool StillEndsWithOwnLine(const std::vector<SaveRun::Line>& written, AppendFile&
 // The record's lines as CopyParticipantLines splits them, each on its own.
 std::vector<std::string> RecordLines(ByteSource& record) {
     std::vector<std::string> lines;
-    BufferedReader bytes(record);
-    LineSplitter splitter(CtrlZRule::EndsFile);
     std::string line;
-    bool inLine = false;
-    for (std::string_view run; !(run = bytes.Available()).empty();) {
-        const std::size_t used = splitter.Split(
-            run,
-            [&](char byte) {
-                line += byte;
-                return true;
-            },
-            [] { return true; },
-            [&] {
-                lines.push_back(std::move(line));
-                line.clear();
-                return true;
-            });
-        bytes.Skip(used);
-        if (splitter.EndOfFile()) {
-            return lines;
-        }
-        inLine = splitter.InLine();
+    const auto lineEnd = [&] {
+        lines.push_back(std::move(line));
+        line.clear();
+    };
+    RecordFields fields;
+    BufferedReader bytes(record);
+    for (std::string_view run; !fields.TextEnded() && !(run = bytes.Available()).empty();) {
+        fields.Take(
+            run, [&](std::string_view text) { line.append(text); }, lineEnd);
+        bytes.Skip(run.size());
     }
-    if (inLine) {
-        lines.push_back(std::move(line));  // the last line had no LF
-    }
+    fields.Finish(lineEnd);
     return lines;
 }
 

@@ -4,13 +4,15 @@
 // program's error boxes; the failures with the stop icon.
 
 #include "app/NoticeText.h"
-#include "platform/windows/Win32.h"
 #include "ui/ApplicationTitle.h"
 
 #include <QDir>
 #include <QString>
 
 #include <vector>
+
+// Last, so that its min and max macros meet no header that follows.
+#include <windows.h>
 
 namespace woordreeks {
 namespace notice {
@@ -47,7 +49,8 @@ std::span<const NoticeText> Texts() {
 }
 
 void Show(const std::string& title, const std::string& text, bool failure) {
-    ::MessageBoxW(nullptr, win32::Wide(text).c_str(), win32::Wide(title).c_str(),
+    ::MessageBoxW(nullptr, QString::fromStdString(text).toStdWString().c_str(),
+                  QString::fromStdString(title).toStdWString().c_str(),
                   MB_OK | (failure ? MB_ICONERROR : MB_ICONINFORMATION) | MB_SETFOREGROUND);
 }
 

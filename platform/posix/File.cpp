@@ -5,7 +5,6 @@
 #include "platform/FileBackend.h"
 
 #include "platform/IoError.h"
-#include "platform/OfficeLockFile.h"
 #include "platform/posix/Errno.h"
 #include "platform/posix/Retrying.h"
 #include "platform/posix/Sys.h"
@@ -73,12 +72,6 @@ OpenedFile OpenExisting(const std::string& path, LockUse use) {
     }
     if (int errnum = LockWholeFile(fd, appending ? F_WRLCK : F_RDLCK); errnum != 0) {
         throw fail(posix::ErrorFromLockErrno(errnum));
-    }
-    // A spreadsheet that shows the file holds no lock on it by now, only its
-    // lock file beside it. Asked once our own lock is held, so that one
-    // opening after this probe finds the file locked.
-    if (HasOfficeLockFile(path)) {
-        throw fail(IoError(io_code::SharingViolation));
     }
     // Taken again under the lock: another writer may have moved the end
     // between the first fstat and the lock.

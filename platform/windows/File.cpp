@@ -5,7 +5,6 @@
 #include "platform/FileBackend.h"
 
 #include "platform/IoError.h"
-#include "platform/OfficeLockFile.h"
 #include "platform/windows/Calls.h"
 #include "platform/windows/Native.h"
 
@@ -68,12 +67,6 @@ OpenedFile OpenExisting(const std::string& path, LockUse use) {
     }
     if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         throw fail(IoError(io_code::AccessDenied));
-    }
-    // LibreOffice and Excel open a document so that this open is refused
-    // anyway; the lock file beside it is the sign of the rest, and of a
-    // spreadsheet that keeps no handle open on the file.
-    if (HasOfficeLockFile(path)) {
-        throw fail(IoError(io_code::SharingViolation));
     }
     LARGE_INTEGER size{};
     if (!calls.getFileSizeEx(handle, &size)) {

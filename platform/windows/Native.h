@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/File.h"
-#include "platform/Inspection.h"
 #include "platform/IoError.h"
+#include "platform/NativeFile.h"
 #include "platform/windows/Win32.h"
 
 namespace woordreeks::win32 {

@@ -73,6 +73,30 @@ TEST(FromWindows1252Test, EveryByte) {
     }
 }
 
+// UTF-8 of one, two and three bytes, and the unassigned bytes as the
+// controls of their value, which ToWindows1252 turns back into those bytes.
+TEST(Utf8FromWindows1252Test, EachByteAsItsCharacter) {
+    struct Row {
+        const char* name;
+        std::string_view bytes;
+        std::string_view utf8;
+    };
+    const Row rows[] = {
+        {"ASCII, a NUL and DEL", std::string_view("A\0\x7F", 3), std::string_view("A\0\x7F", 3)},
+        {"a letter of Latin-1", "caf\xE9", "caf\xC3\xA9"},
+        {"the last byte", "\xFF", "\xC3\xBF"},
+        {"the euro sign", "\x80", "\xE2\x82\xAC"},
+        {"Y diaeresis of the high bytes", "\x9F", "\xC5\xB8"},
+        {"an unassigned byte", "\x81", "\xC2\x81"},
+        {"the no-break space", "\xA0", "\xC2\xA0"},
+        {"nothing", "", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Utf8FromWindows1252(row.bytes), row.utf8);
+    }
+}
+
 TEST(ToWindows1252Test, Texts) {
     struct Row {
         const char* name;

@@ -185,10 +185,10 @@ FACTS = {
 # What the texts quote of the tool's own output, and where the tool says it.
 QUOTED = {
     "Press Enter to close this window.": "app/CheckMain.cpp",
-    "Checking the folder ": "check/ReportText.cpp",
-    "NOT READY": "check/ReportText.cpp",
+    "Checking the folder ": "check/Findings.def",
+    "NOT READY": "check/Findings.def",
     "typed words will be kept": "check/Findings.def",
-    "To mend: ": "check/ReportText.cpp",
+    "To mend: ": "check/Findings.def",
 }
 
 
