@@ -98,7 +98,7 @@ TEST(CheckProgramTest, ExitStatusFirstAndLastLine) {
          warned.path(),
          "",
          "Ready, with 1 warning"},
-        {"not ready", {spoiled.path()}, "", 1, spoiled.path(), "", "NOT READY: mend 1 error"},
+        {"not ready", {spoiled.path()}, "", 1, spoiled.path(), "", "NOT READY: fix 1 error"},
         {"the current folder by default", {}, clean.path(), 0, clean.path(), "", "Ready:"},
         {"the current folder named", {"."}, spoiled.path(), 1, spoiled.path(), "", "NOT READY:"},
         {"folder missing",

@@ -201,7 +201,7 @@ QUOTED = {
     "Checking the folder ": "check/Findings.def",
     "NOT READY": "check/Findings.def",
     "typed words will be kept": "check/Findings.def",
-    "To mend: ": "check/Findings.def",
+    "To fix: ": "check/Findings.def",
 }
 
 

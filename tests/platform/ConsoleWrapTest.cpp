@@ -81,7 +81,7 @@ TEST(ConsoleWrapTest, TheWordsAreKeptAndTheLinesFit) {
     const std::string text =
         "corword.txt line 12: error: the key word 'koffie' holds small letters, so no typed "
         "answer can ever match it, since the program turns every answer into capitals before "
-        "it compares. To mend: write the word in capitals, as KOFFIE";
+        "it compares. To fix: write the word in capitals, as KOFFIE";
     for (int columns = 10; columns <= 120; ++columns) {
         SCOPED_TRACE(columns);
         const Lines lines = WrapForConsole(text, columns);

@@ -90,7 +90,7 @@ TEST(CheckStartTest, OnASharedConsoleAsFromACommandPrompt) {
     }
     EXPECT_EQ(screen.rfind(L"Checking the folder ", 0), 0U);
     EXPECT_NE(screen.find(L"'caf\u00E9' holds small letters"), std::wstring::npos);
-    EXPECT_NE(screen.find(L"NOT READY: mend 1 error"), std::wstring::npos);
+    EXPECT_NE(screen.find(L"NOT READY: fix 1 error"), std::wstring::npos);
     EXPECT_EQ(screen.find(L"Press Enter"), std::wstring::npos);
     EXPECT_EQ(console.PendingKeys(), typed);
 }

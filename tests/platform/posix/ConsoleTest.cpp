@@ -129,7 +129,7 @@ class StandardOutputTo {
 
 const std::string LongLine =
     "ketres.txt line 3: error: the line holds 5 fields where the others hold 8, so the table "
-    "would no longer read as one. To mend: (cd -- '/home/lab/proef 3' && cp ketres.txt "
+    "would no longer read as one. To fix: (cd -- '/home/lab/proef 3' && cp ketres.txt "
     "ketres.bak)";
 
 std::string Joined(const std::vector<std::string>& lines) {

@@ -83,7 +83,7 @@ TEST(WindowsConsoleTest, WithOutputToAFileNothingIsAskedOrRead) {
 
 const std::string LongLine =
     "ketres.txt: error: may not be written, so the save would stop with \"File access denied.\" "
-    "To mend: clear its read-only mark: untick Read-only in the file's Properties, or type "
+    "To fix: clear its read-only mark: untick Read-only in the file's Properties, or type "
     "attrib -r ketres.txt in a Command Prompt in the folder";
 
 // The console breaks a line where its buffer's row ends, in the middle of a
