@@ -12,12 +12,12 @@
 
 namespace woordreeks {
 
-// The longest run of bytes an append gathers for one write: a line up to
-// this size reaches the file in one write, so neither a kill between two
-// calls nor another writer that takes no lock can leave part of it. A longer
-// line takes more than one: what is gathered goes out whenever the next
-// bytes would not fit, and bytes of this size or more handed to Write at
-// once go out in one write of their own.
+// The most an append gathers before it writes: what is written between two
+// flushes, up to this size, is handed to the system in one write, so neither
+// a kill between two calls nor another writer that takes no lock can leave
+// part of it. Past it, what is gathered goes out as soon as the next bytes
+// would not fit, and a run of this size or more handed to Write at once goes
+// out in one write of its own, however long.
 inline constexpr std::size_t WholeWriteLimit = 4 * 1024 * 1024;
 
 // Whether anything stands at path: a file of any kind, or a link, counted as
@@ -105,8 +105,9 @@ class AppendFile {
     // nothing can have happened and nothing is asked.
     void CheckStillAtPath();
 
-    // Closes, after Sync. When the close fails, what was written and not
-    // kept is truncated through the path before the IoError is thrown.
+    // Writes out what is buffered and closes, without waiting for the disk:
+    // Sync comes first. When the close fails, what was written and not kept
+    // is truncated through the path before the IoError is thrown.
     void Close();
 
     // Sync, CheckStillAtPath and Close: on any failure the file is rolled
