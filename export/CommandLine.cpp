@@ -98,6 +98,99 @@ std::optional<int> Tolerance(std::string_view text) {
     return value;
 }
 
+// The options as given, each judged on its own; how they go together is
+// judged once all are read.
+struct GivenOptions {
+    bool perSheet = false;
+    bool report = false;
+    bool open = false;
+    bool fold = false;
+    std::optional<int> tolerance;
+    std::optional<std::string> output;
+};
+
+// Reads the options in the order given; the first that is wrong on its own
+// (a tolerance that is no whole number, one given twice, an empty output) is
+// the error.
+std::optional<UsageError> ReadOptions(const std::vector<cli::GivenOption>& options,
+                                      GivenOptions& given) {
+    for (const cli::GivenOption& option : options) {
+        if (option.name == "--per-sheet") {
+            given.perSheet = true;
+        } else if (option.name == "--report") {
+            given.report = true;
+        } else if (option.name == "--open") {
+            given.open = true;
+        } else if (option.name == "--fold") {
+            given.fold = true;
+        } else if (option.name == "--tolerance") {
+            const std::optional<int> tolerance = Tolerance(option.value);
+            if (!tolerance) {
+                return UsageError{"--tolerance takes a whole number from 0 up, not '" +
+                                  option.value + "'"};
+            }
+            if (given.tolerance) {
+                return UsageError{"--tolerance is given twice"};
+            }
+            given.tolerance = tolerance;
+        } else {
+            if (given.output) {
+                return UsageError{"the output is given twice"};
+            }
+            if (option.value.empty()) {
+                return UsageError{"the output file name is empty"};
+            }
+            given.output = option.value;
+        }
+    }
+    return std::nullopt;
+}
+
+ParsedCommandLine ReportCommandOf(const GivenOptions& given,
+                                  const std::vector<std::string>& operands) {
+    if (given.fold) {
+        return UsageError{"--fold is for the scores of --per-sheet"};
+    }
+    if (given.perSheet) {
+        return UsageError{"--report and --per-sheet are two outputs: one at a time"};
+    }
+    if (operands.size() > 1) {
+        return UsageError{"one folder at a time: " + operands[0] + " and " + operands[1]};
+    }
+    ReportCommand command;
+    command.folder = operands.empty() ? std::string() : operands[0];
+    command.output = given.output.value_or(std::string());
+    command.tolerance = given.tolerance.value_or(command.tolerance);
+    command.open = given.open;
+    return command;
+}
+
+ParsedCommandLine TableCommandOf(const GivenOptions& given,
+                                 const std::vector<std::string>& operands) {
+    if (given.open) {
+        return UsageError{"--open is for the page of --report"};
+    }
+    if (given.tolerance && !given.perSheet) {
+        return UsageError{"--tolerance is for the tolerant scores of --per-sheet or --report"};
+    }
+    if (given.fold && !given.perSheet) {
+        return UsageError{"--fold is for the scores of --per-sheet"};
+    }
+    if (operands.empty()) {
+        return UsageError{"no file to export is given"};
+    }
+    if (operands.size() > 1) {
+        return UsageError{"one file at a time: " + operands[0] + " and " + operands[1]};
+    }
+    ExportCommand command;
+    command.input = operands[0];
+    command.output = given.output.value_or(std::string());
+    command.options.table = given.perSheet ? TableKind::PerSheet : TableKind::Long;
+    command.options.tolerance = given.tolerance.value_or(command.options.tolerance);
+    command.options.fold = given.fold;
+    return command;
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -112,81 +205,18 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         case cli::Request::Run:
             break;
     }
-    ExportCommand command;
-    bool perSheet = false;
-    bool report = false;
-    bool open = false;
-    bool toleranceGiven = false;
-    bool outputGiven = false;
-    for (const cli::GivenOption& given : read.options) {
-        if (given.name == "--per-sheet") {
-            perSheet = true;
-        } else if (given.name == "--report") {
-            report = true;
-        } else if (given.name == "--open") {
-            open = true;
-        } else if (given.name == "--fold") {
-            command.options.fold = true;
-        } else if (given.name == "--tolerance") {
-            const std::optional<int> tolerance = Tolerance(given.value);
-            if (!tolerance) {
-                return UsageError{"--tolerance takes a whole number from 0 up, not '" +
-                                  given.value + "'"};
-            }
-            if (toleranceGiven) {
-                return UsageError{"--tolerance is given twice"};
-            }
-            toleranceGiven = true;
-            command.options.tolerance = *tolerance;
-        } else {
-            if (outputGiven) {
-                return UsageError{"the output is given twice"};
-            }
-            if (given.value.empty()) {
-                return UsageError{"the output file name is empty"};
-            }
-            outputGiven = true;
-            command.output = given.value;
-        }
+    GivenOptions given;
+    if (std::optional<UsageError> wrong = ReadOptions(read.options, given)) {
+        return *std::move(wrong);
     }
     // Named once every option is read, as -o may come before --report.
-    if (outputGiven && NamesProgramFile(command.output)) {
-        return UsageError{std::string(report ? "the page" : "the table") +
-                          " may not be written to " + command.output +
+    if (given.output && NamesProgramFile(*given.output)) {
+        return UsageError{std::string(given.report ? "the page" : "the table") +
+                          " may not be written to " + *given.output +
                           ", a name of the program's own files"};
     }
-    if (report) {
-        if (command.options.fold) {
-            return UsageError{"--fold is for the scores of --per-sheet"};
-        }
-        if (perSheet) {
-            return UsageError{"--report and --per-sheet are two outputs: one at a time"};
-        }
-        if (read.operands.size() > 1) {
-            return UsageError{"one folder at a time: " + read.operands[0] + " and " +
-                              read.operands[1]};
-        }
-        return ReportCommand{read.operands.empty() ? std::string() : read.operands[0],
-                             command.output, command.options.tolerance, open};
-    }
-    if (open) {
-        return UsageError{"--open is for the page of --report"};
-    }
-    if (toleranceGiven && !perSheet) {
-        return UsageError{"--tolerance is for the tolerant scores of --per-sheet or --report"};
-    }
-    if (command.options.fold && !perSheet) {
-        return UsageError{"--fold is for the scores of --per-sheet"};
-    }
-    if (read.operands.empty()) {
-        return UsageError{"no file to export is given"};
-    }
-    if (read.operands.size() > 1) {
-        return UsageError{"one file at a time: " + read.operands[0] + " and " + read.operands[1]};
-    }
-    command.input = read.operands[0];
-    command.options.table = perSheet ? TableKind::PerSheet : TableKind::Long;
-    return command;
+    return given.report ? ReportCommandOf(given, read.operands)
+                        : TableCommandOf(given, read.operands);
 }
 
 const cli::ProgramText& ExportProgramText() {
