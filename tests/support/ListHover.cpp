@@ -57,8 +57,15 @@ int ChangedPixels(const QImage& before, const QImage& after) {
     return changed;
 }
 
-}  // namespace
+// What the mouse did to a list by moving over one of its lines.
+struct HoverResult {
+    int hoverEvents = 0;    // hover events that reached the list's viewport
+    int changedPixels = 0;  // pixels of the list that differ from before
+};
 
+// Moves the mouse to a spot beside the list and then onto the middle of line
+// row, and compares the list's picture at both. The list keeps its own style,
+// the desktop's, but for the call with markHover.
 HoverResult HoverOverLine(QListWidget& list, int row, bool markHover) {
     HoverMarkingStyle marking;
     const bool hadHover = list.viewport()->testAttribute(Qt::WA_Hover);
@@ -86,6 +93,27 @@ HoverResult HoverOverLine(QListWidget& list, int row, bool markHover) {
         list.viewport()->setAttribute(Qt::WA_Hover, hadHover);
     }
     return {counter.count, ChangedPixels(before, over)};
+}
+
+}  // namespace
+
+void AddHoverStyleRows() {
+    QTest::addColumn<bool>("markHover");
+    QTest::newRow("the desktop's style") << false;
+    QTest::newRow("a style that marks the line under the mouse") << true;
+}
+
+void VerifyLineShowsNoHoverTint(QListWidget& list, int row, bool markHover) {
+    const HoverResult hover = HoverOverLine(list, row, markHover);
+    if (markHover || list.viewport()->testAttribute(Qt::WA_Hover)) {
+        QVERIFY(hover.hoverEvents > 0);
+    }
+    QCOMPARE(hover.changedPixels, 0);
+    const QImage before = list.grab().toImage();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list.visualItemRect(list.item(row)).center());
+    QVERIFY(list.item(row)->isSelected());
+    QVERIFY(list.grab().toImage() != before);
 }
 
 }  // namespace woordreeks::testing

@@ -5,18 +5,18 @@ class QListWidget;
 
 namespace woordreeks::testing {
 
-// What the mouse did to a list by moving over one of its lines.
-struct HoverResult {
-    int hoverEvents = 0;    // hover events that reached the list's viewport
-    int changedPixels = 0;  // pixels of the list that differ from before
-};
+// The two styles a list is tried in, as rows of a QtTest _data function with
+// the bool column markHover: the desktop's own, and a copy of it that paints
+// pure magenta every line it is told the mouse is over, so that a list that
+// shows the mouse-over state is seen on a system whose style draws no tint
+// as well.
+void AddHoverStyleRows();
 
-// Moves the mouse, through the list's window, to a spot beside the list and
-// then onto the middle of line row, and compares the list's picture at both.
-// The list keeps its own style, the desktop's; with markHover a copy of that
-// style stands in front of it for the call, painting pure magenta every line
-// it is told the mouse is over, so that a list that shows the mouse-over
-// state is seen on a system whose style draws no tint as well.
-HoverResult HoverOverLine(QListWidget& list, int row, bool markHover);
+// Moves the mouse, through the list's window, from beside the list onto the
+// middle of line row, in the style markHover says, and fails the running
+// QtTest function where the list's picture changed, where no hover event
+// reached a list that takes them, or where a click on the line then does not
+// select it.
+void VerifyLineShowsNoHoverTint(QListWidget& list, int row, bool markHover);
 
 }  // namespace woordreeks::testing

@@ -334,9 +334,7 @@ class AnswerSheetLayoutTest : public QObject {
 #endif
 
     void listLinesShowNoHoverTint_data() {
-        QTest::addColumn<bool>("markHover");
-        QTest::newRow("the desktop's style") << false;
-        QTest::newRow("a style that marks the line under the mouse") << true;
+        AddHoverStyleRows();
     }
 
     // A line under the mouse looks no different; a click still selects it.
@@ -344,16 +342,7 @@ class AnswerSheetLayoutTest : public QObject {
         QFETCH(bool, markHover);
         Sheet sheet;
         auto* list = sheet.Find<QListWidget>(QStringLiteral("ListBox1"));
-        const HoverResult hover = HoverOverLine(*list, 4, markHover);
-        if (markHover || list->viewport()->testAttribute(Qt::WA_Hover)) {
-            QVERIFY(hover.hoverEvents > 0);
-        }
-        QCOMPARE(hover.changedPixels, 0);
-        const QImage before = list->grab().toImage();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          list->visualItemRect(list->item(4)).center());
-        QVERIFY(list->item(4)->isSelected());
-        QVERIFY(list->grab().toImage() != before);
+        VerifyLineShowsNoHoverTint(*list, 4, markHover);
     }
 
     void scrollBars_data() {

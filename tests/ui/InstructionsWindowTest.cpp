@@ -162,26 +162,13 @@ class InstructionsWindowTest : public QObject {
         QCOMPARE(list->textElideMode(), Qt::ElideNone);
     }
 
-    void listLinesShowNoHoverTint_data() {
-        QTest::addColumn<bool>("markHover");
-        QTest::newRow("the desktop's style") << false;
-        QTest::newRow("a style that marks the line under the mouse") << true;
-    }
+    void listLinesShowNoHoverTint_data() { AddHoverStyleRows(); }
 
     // A line under the mouse looks no different; a click still selects it.
     void listLinesShowNoHoverTint() {
         QFETCH(bool, markHover);
         QListWidget* list = List();
-        const HoverResult hover = HoverOverLine(*list, 4, markHover);
-        if (markHover || list->viewport()->testAttribute(Qt::WA_Hover)) {
-            QVERIFY(hover.hoverEvents > 0);
-        }
-        QCOMPARE(hover.changedPixels, 0);
-        const QImage before = list->grab().toImage();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          list->visualItemRect(list->item(4)).center());
-        QVERIFY(list->item(4)->isSelected());
-        QVERIFY(list->grab().toImage() != before);
+        VerifyLineShowsNoHoverTint(*list, 4, markHover);
     }
 
     void screenReaderNamesTheListAndTheButton_data() {
