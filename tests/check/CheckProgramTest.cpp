@@ -137,7 +137,7 @@ TEST(CheckProgramTest, ExitStatusFirstAndLastLine) {
         } else {
             EXPECT_TRUE(NamesFolder(run.output, row.folderNamed, row.afterFolder));
         }
-        // Output to a pipe: no one is asked to press a key, and nothing waits
+        // Output to a file: no one is asked to press a key, and nothing waits
         // (a wait would hang this test).
         EXPECT_EQ(run.output.find("Press Enter"), std::string::npos) << run.output;
     }

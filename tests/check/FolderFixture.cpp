@@ -4,6 +4,9 @@
 #include "check/ReportText.h"
 #include "support/SheetData.h"
 #include "support/TempDir.h"
+#include "support/ToolRun.h"
+
+#include <string_view>
 
 namespace woordreeks::testing {
 
@@ -50,6 +53,32 @@ std::string Describe(const FolderReport& report) {
         text += FindingText(note) + "\n";
     }
     return text + VerdictText(report);
+}
+
+// The Windows build copies the tool and the example files beside the test
+// program, so that the test finds them the same way on Windows and under
+// Wine, whose user may not read the source tree.
+std::string CheckProgram() {
+#ifdef _WIN32
+    return BesideTestProgram("woordreeks-check.exe");
+#else
+    return CHECK_BINARY;
+#endif
+}
+
+CheckRun RunCheck(const std::vector<std::string>& args, const std::string& workingFolder) {
+    const ToolRun run = RunTool(CheckProgram(), args, {workingFolder, true});
+    return {run.status, run.out};
+}
+
+std::filesystem::path ExamplesFolder() {
+#ifdef _WIN32
+    // From UTF-8, whatever the code page.
+    const std::string folder = BesideTestProgram("examples");
+    return std::u8string_view(reinterpret_cast<const char8_t*>(folder.data()), folder.size());
+#else
+    return EXAMPLES_FOLDER;
+#endif
 }
 
 }  // namespace woordreeks::testing

@@ -53,12 +53,15 @@ struct CheckRun {
     std::string output;  // standard output and standard error together
 };
 
+// The path of the real woordreeks-check, UTF-8.
+std::string CheckProgram();
+
 // Runs woordreeks-check with args in workingFolder (the test's own when empty),
-// the way a lab runs it from a shell or a console. One source per system.
+// with its output into a file, as a lab runs it from a shell into a file.
 CheckRun RunCheck(const std::vector<std::string>& args, const std::string& workingFolder = "");
 
 // The repository's example files, where this system's test program finds
-// them. One source per system, with RunCheck.
+// them.
 std::filesystem::path ExamplesFolder();
 
 }  // namespace woordreeks::testing

@@ -109,12 +109,12 @@ TEST(CommandLineConventionTest, TheThreeProgramsAnswerAlike) {
     };
     const TempDir work;
     for (const Program& program : Programs()) {
-        const ToolRun help = RunTool(program.path, {"--help"}, work.path());
+        const ToolRun help = RunTool(program.path, {"--help"}, {work.path()});
         const std::vector<std::string> helpLines = Lines(help.out);
         ASSERT_FALSE(helpLines.empty()) << program.name;
         for (const Row& row : rows) {
             SCOPED_TRACE(std::string(program.name) + ": " + row.name);
-            const ToolRun run = RunTool(program.path, row.args, work.path());
+            const ToolRun run = RunTool(program.path, row.args, {work.path()});
             switch (row.answer) {
                 case Answer::Help:
                     EXPECT_EQ(run.status, 0) << Describe(run);
@@ -173,7 +173,7 @@ TEST(CommandLineConventionTest, AfterTwoDashesANameIsAName) {
                 continue;
             }
             SCOPED_TRACE(program.name);
-            const ToolRun run = RunTool(program.path, {"--", "--version"}, work.path());
+            const ToolRun run = RunTool(program.path, {"--", "--version"}, {work.path()});
             EXPECT_EQ(run.status, row.status) << Describe(run);
             for (const auto& [expected, text] : {std::pair{row.out, run.out}, {row.err, run.err}}) {
                 if (expected.empty()) {

@@ -2,11 +2,11 @@
 // The real woordreeks-export, as a researcher runs it.
 #include "export/AnswerFileFixture.h"
 #include "export/AnswerFileReader.h"
-#include "export/ExportRun.h"
 #include "export/ExportTables.h"
 #include "platform/File.h"
 #include "support/FileBytes.h"
 #include "support/TempDir.h"
+#include "support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,17 @@ namespace woordreeks::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The Windows build copies the tool beside the test program, where the test
+// looks for it.
+ToolRun RunExportProgram(const std::vector<std::string>& args, const std::string& workingFolder) {
+#ifdef _WIN32
+    const std::string program = BesideTestProgram("woordreeks-export.exe");
+#else
+    const std::string program = EXPORT_BINARY;
+#endif
+    return RunTool(program, args, {workingFolder});
+}
 
 // What the export makes of bytes, made in this process.
 std::string TableOf(std::string_view bytes, ExportOptions options = {}) {
@@ -56,13 +67,13 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST(ExportProgramTest, WritesTheTablesToStandardOutputByteForByte) {
     const AnswerFolder folder;
-    const ProgramRun longRun = RunExportProgram({"antwoord.txt"}, folder.dir.path());
+    const ToolRun longRun = RunExportProgram({"antwoord.txt"}, folder.dir.path());
     EXPECT_EQ(longRun.status, 0);
     EXPECT_EQ(longRun.err, "");
     // CR LF as written, on every system: standard output is binary.
     EXPECT_EQ(longRun.out, TableOf(folder.bytes));
 
-    const ProgramRun perSheet =
+    const ToolRun perSheet =
         RunExportProgram({"--per-sheet", "--tolerance", "0", "antwoord.txt"}, folder.dir.path());
     EXPECT_EQ(perSheet.status, 0);
     EXPECT_EQ(perSheet.err, "");
@@ -72,7 +83,7 @@ TEST(ExportProgramTest, WritesTheTablesToStandardOutputByteForByte) {
 
 TEST(ExportProgramTest, NamesADamagedLineAndExportsTheOthers) {
     const AnswerFolder folder(true);
-    const ProgramRun run = RunExportProgram({"antwoord.txt"}, folder.dir.path());
+    const ToolRun run = RunExportProgram({"antwoord.txt"}, folder.dir.path());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(Lines(run.err),
               (std::vector<std::string>{
@@ -88,7 +99,7 @@ TEST(ExportProgramTest, WritesTheTableToAFileWhenAsked) {
     // A name beyond the ANSI code page: the tool takes its arguments and
     // opens its output in Unicode on Windows.
     const std::string name = "tabel-\xC3\xA9\xC5\x82.csv";
-    const ProgramRun run = RunExportProgram({"-o", name, "antwoord.txt"}, folder.dir.path());
+    const ToolRun run = RunExportProgram({"-o", name, "antwoord.txt"}, folder.dir.path());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
@@ -101,7 +112,7 @@ TEST(ExportProgramTest, WritesTheTableToAFileWhenAsked) {
 TEST(ExportProgramTest, ReadsTheFileWhileASaveHoldsItLocked) {
     const AnswerFolder folder;
     AppendFile save(folder.dir.File("antwoord.txt"));
-    const ProgramRun run = RunExportProgram({"antwoord.txt"}, folder.dir.path());
+    const ToolRun run = RunExportProgram({"antwoord.txt"}, folder.dir.path());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, TableOf(folder.bytes));
 }
@@ -152,7 +163,7 @@ TEST(ExportProgramTest, ALongLineFormulaCellsAndFoldedScores) {
         SCOPED_TRACE(row.name);
         TempDir dir;
         dir.Write("antwoord.txt", row.file);
-        const ProgramRun run = RunExportProgram(row.args, dir.path());
+        const ToolRun run = RunExportProgram(row.args, dir.path());
         EXPECT_EQ(run.status, row.status);
         EXPECT_EQ(Lines(run.err), row.err);
         EXPECT_EQ(run.out, TableOf(row.file, row.options));
@@ -208,7 +219,7 @@ TEST(ExportProgramTest, UsageAndFilesThatCannotBeRead) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const ProgramRun run = RunExportProgram(row.args, folder.dir.path());
+        const ToolRun run = RunExportProgram(row.args, folder.dir.path());
         EXPECT_EQ(run.status, row.status);
         EXPECT_EQ(Lines(run.err), row.err);
         EXPECT_TRUE(run.out.starts_with(row.outStart)) << run.out;
@@ -223,7 +234,7 @@ TEST(ExportProgramTest, NeverWritesOverTheFileItReadsUnderAnotherName) {
     fs::create_hard_link(fs::path(dir.File("sheets.txt")), fs::path(dir.File("linked.txt")));
     for (const char* output : {"./sheets.txt", "linked.txt"}) {
         SCOPED_TRACE(output);
-        const ProgramRun run = RunExportProgram({"-o", output, "sheets.txt"}, dir.path());
+        const ToolRun run = RunExportProgram({"-o", output, "sheets.txt"}, dir.path());
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(Lines(run.err),
                   std::vector<std::string>{"woordreeks-export: the table may not be written over "
@@ -232,7 +243,7 @@ TEST(ExportProgramTest, NeverWritesOverTheFileItReadsUnderAnotherName) {
     }
     // Any other file is replaced.
     dir.Write("table.csv", "old");
-    const ProgramRun run = RunExportProgram({"-o", "table.csv", "sheets.txt"}, dir.path());
+    const ToolRun run = RunExportProgram({"-o", "table.csv", "sheets.txt"}, dir.path());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(dir.Read("table.csv"), TableOf(bytes));
     EXPECT_EQ(dir.Read("sheets.txt"), bytes);

@@ -25,18 +25,18 @@ std::string ShellQuoted(const std::string& text) {
 }  // namespace
 
 ToolRun RunTool(const std::string& program, const std::vector<std::string>& args,
-                const std::string& workingFolder) {
+                const ToolStart& start) {
     const TempDir streams;
     std::string command;
-    if (!workingFolder.empty()) {
-        command = "cd " + ShellQuoted(workingFolder) + " && ";
+    if (!start.workingFolder.empty()) {
+        command = "cd " + ShellQuoted(start.workingFolder) + " && ";
     }
     command += "env -u DISPLAY -u WAYLAND_DISPLAY " + ShellQuoted(program);
     for (const std::string& arg : args) {
         command += " " + ShellQuoted(arg);
     }
     command += " </dev/null >" + ShellQuoted(streams.File("out")) + " 2>" +
-               ShellQuoted(streams.File("err"));
+               (start.errorIntoOutput ? std::string("&1") : ShellQuoted(streams.File("err")));
     ToolRun run;
     const int status = std::system(command.c_str());
     if (status == -1 || !WIFEXITED(status)) {
@@ -45,7 +45,7 @@ ToolRun RunTool(const std::string& program, const std::vector<std::string>& args
     }
     run.status = WEXITSTATUS(status);
     run.out = streams.Read("out");
-    run.err = streams.Read("err");
+    run.err = start.errorIntoOutput ? std::string() : streams.Read("err");
     return run;
 }
 
