@@ -25,6 +25,47 @@ std::string ScoresText(const ScoreSet& scores) {
 
 constexpr std::size_t FormulaShown = 20;
 
+// Counts each line's trial and each right answer at its position, over the
+// line's block and over all blocks; an answer that only the tolerance lets
+// count as its key word goes into forgiven.
+void CountPositions(const WordGrid& answers, const WordGrid& keys, int tolerance,
+                    SerialPosition& serial, ForgivenPairs& forgiven) {
+    for (int testLine = 1; testLine <= LineCount; ++testLine) {
+        const int setSize = SetSizeTable[testLine];
+        const auto size = static_cast<std::size_t>(setSize);
+        for (const auto block : {std::size_t{0}, static_cast<std::size_t>(LineBlock[testLine])}) {
+            ++serial.trials[block][size];
+        }
+        for (int position = 1; position <= setSize; ++position) {
+            const Word10& answer = answers.At(testLine, position);
+            const Word10& key = keys.At(testLine, position);
+            if (answer == key) {
+                for (const auto block :
+                     {std::size_t{0}, static_cast<std::size_t>(LineBlock[testLine])}) {
+                    ++serial.right[block][size][static_cast<std::size_t>(position)];
+                }
+            } else if (CountsAs(answer, key, tolerance)) {
+                forgiven.Add(Utf8FromWindows1252(answer.view()), Utf8FromWindows1252(key.view()));
+            }
+        }
+    }
+}
+
+// What the tolerant re-score changed of one sheet's scores.
+void AddSpellingChange(const ScoreSet& recomputed, const ScoreSet& tolerant,
+                       SpellingChange& spelling) {
+    ++spelling.sheets;
+    spelling.changed += tolerant != recomputed ? 1 : 0;
+    const auto before = recomputed.InOrder();
+    const auto after = tolerant.InOrder();
+    for (std::size_t n = 0; n < ScoreCount; ++n) {
+        const std::int64_t change = std::int64_t{after[n]} - before[n];
+        spelling.raised[n] += change != 0 ? 1 : 0;
+        spelling.rise[n] += change;
+        spelling.largest[n] = std::max(spelling.largest[n], change);
+    }
+}
+
 }  // namespace
 
 void TextDigest::Add(std::string_view bytes) {
@@ -171,38 +212,8 @@ void StudyBuilder::AddAnswerSheet(std::int64_t line, const KeptSheet& sheet) {
     const ScoreSet recomputed = ComputeScores(answers, keys);
     const ScoreSet tolerant = ComputeTolerantScores(answers, keys, study_.tolerance);
 
-    for (int testLine = 1; testLine <= LineCount; ++testLine) {
-        const int setSize = SetSizeTable[testLine];
-        const auto size = static_cast<std::size_t>(setSize);
-        for (const auto block : {std::size_t{0}, static_cast<std::size_t>(LineBlock[testLine])}) {
-            ++study_.serial.trials[block][size];
-        }
-        for (int position = 1; position <= setSize; ++position) {
-            const Word10& answer = answers.At(testLine, position);
-            const Word10& key = keys.At(testLine, position);
-            if (answer == key) {
-                for (const auto block :
-                     {std::size_t{0}, static_cast<std::size_t>(LineBlock[testLine])}) {
-                    ++study_.serial.right[block][size][static_cast<std::size_t>(position)];
-                }
-            } else if (CountsAs(answer, key, study_.tolerance)) {
-                study_.forgiven.Add(Utf8FromWindows1252(answer.view()),
-                                    Utf8FromWindows1252(key.view()));
-            }
-        }
-    }
-
-    SpellingChange& spelling = study_.spelling;
-    ++spelling.sheets;
-    spelling.changed += tolerant != recomputed ? 1 : 0;
-    const auto before = recomputed.InOrder();
-    const auto after = tolerant.InOrder();
-    for (std::size_t n = 0; n < ScoreCount; ++n) {
-        const std::int64_t change = std::int64_t{after[n]} - before[n];
-        spelling.raised[n] += change != 0 ? 1 : 0;
-        spelling.rise[n] += change;
-        spelling.largest[n] = std::max(spelling.largest[n], change);
-    }
+    CountPositions(answers, keys, study_.tolerance, study_.serial, study_.forgiven);
+    AddSpellingChange(recomputed, tolerant, study_.spelling);
 
     if (recomputed != sheet.scores) {
         AddHealth(HealthKind::ScoresDiffer, file, line, [&] {
