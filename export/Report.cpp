@@ -18,10 +18,12 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <variant>
 
 #ifndef WOORDREEKS_VERSION
@@ -232,6 +234,96 @@ std::string CannotRead(const ReportCommand& command, const IoError& error) {
            error.what();
 }
 
+std::string CannotMake(const FileChanged& changed) {
+    return std::string("cannot make the page: ") + changed.what();
+}
+
+// The two files the page is made from, open read-only; no answers where the
+// folder keeps no typed words.
+struct ReportInputs {
+    std::unique_ptr<InspectedFile> results;
+    std::unique_ptr<InspectedFile> answers;
+};
+
+// Opens both; the message where one cannot be read, where the table is not
+// there, or where output names one of them.
+std::variant<ReportInputs, std::string> OpenInputs(const std::string& resultsPath,
+                                                   const std::string& answersPath,
+                                                   const std::string& output) {
+    auto results = OpenInput(resultsPath);
+    if (std::string* error = std::get_if<std::string>(&results)) {
+        return std::move(*error);
+    }
+    if (!std::get<0>(results)) {
+        return "cannot read " + resultsPath + ": " + IoError::MessageFor(io_code::FileNotFound);
+    }
+    auto answers = OpenInput(answersPath);
+    if (std::string* error = std::get_if<std::string>(&answers)) {
+        return std::move(*error);
+    }
+    for (const std::string& input : {resultsPath, answersPath}) {
+        if (SameFile(output, input)) {
+            return "the page may not be written over " + input + ", a file it is made from";
+        }
+    }
+    return ReportInputs{std::move(std::get<0>(results)), std::move(std::get<0>(answers))};
+}
+
+// Reads what the page's summaries need: the survey of each file, then the
+// pairs and the lines with another field count than most, for the study and
+// the health sections, which come first. The message where a file could not
+// be read or changed meanwhile.
+std::optional<std::string> ReadStudy(StudyFiles& files, StudyBuilder& builder, bool hasAnswers,
+                                     const ReportCommand& command) {
+    try {
+        files.Survey(builder);
+        if (hasAnswers || builder.FieldCountsDiffer()) {
+            files.Walk(
+                Rescore::None,
+                [&](const ResultsRow& row, const AnswerRow* partner) {
+                    builder.AddPairedResultsRow(row, partner != nullptr);
+                },
+                [&](const AnswerRow& answer) { builder.AddAnswerWithoutResults(answer.line); });
+        }
+    } catch (const IoError& error) {
+        return CannotRead(command, error);
+    } catch (const FileChanged& changed) {
+        return CannotMake(changed);
+    }
+    return std::nullopt;
+}
+
+// Writes the page to output, replacing what is there. The sheets tables read
+// the files again while the page is written; a page cut short there is taken
+// away rather than left looking whole. The message where it went wrong.
+std::optional<std::string> WritePage(const Study& study, StudyFiles& files,
+                                     const std::string& output, const ReportCommand& command) {
+    std::ofstream page(Utf8Path(output), std::ios::binary | std::ios::trunc);
+    if (!page.is_open()) {
+        return "cannot write the page to " + output;
+    }
+    std::optional<std::string> readFailed;
+    try {
+        WriteReportPage(study, files, [&](std::string_view bytes) {
+            page.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        });
+    } catch (const IoError& error) {
+        readFailed = CannotRead(command, error);
+    } catch (const FileChanged& changed) {
+        readFailed = CannotMake(changed);
+    }
+    page.close();
+    if (readFailed) {
+        std::error_code ignored;
+        std::filesystem::remove(Utf8Path(output), ignored);
+        return readFailed;
+    }
+    if (page.fail()) {
+        return "the page could not be written whole to " + output;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int RunReport(const ReportCommand& command, const std::function<void(std::string_view)>& message) {
@@ -241,81 +333,26 @@ int RunReport(const ReportCommand& command, const std::function<void(std::string
     const std::string output =
         command.output.empty() ? InFolder(command.folder, ReportFileName) : command.output;
 
-    auto results = OpenInput(resultsPath);
-    if (const std::string* error = std::get_if<std::string>(&results)) {
+    auto opened = OpenInputs(resultsPath, answersPath, output);
+    if (const std::string* error = std::get_if<std::string>(&opened)) {
         message(*error);
         return CouldNotRun;
     }
-    if (!std::get<0>(results)) {
-        message("cannot read " + resultsPath + ": " + IoError::MessageFor(io_code::FileNotFound));
-        return CouldNotRun;
-    }
-    auto answers = OpenInput(answersPath);
-    if (const std::string* error = std::get_if<std::string>(&answers)) {
-        message(*error);
-        return CouldNotRun;
-    }
-    InspectedFile& resultsFile = *std::get<0>(results);
-    InspectedFile* answersFile = std::get<0>(answers).get();
-    for (const std::string& input : {resultsPath, answersPath}) {
-        if (SameFile(output, input)) {
-            message("the page may not be written over " + input + ", a file it is made from");
-            return CouldNotRun;
-        }
-    }
+    InspectedFile& resultsFile = *std::get<ReportInputs>(opened).results;
+    InspectedFile* answersFile = std::get<ReportInputs>(opened).answers.get();
 
     StudyBuilder builder({names.resultsTable, true, 0},
                          {names.answerFile, answersFile != nullptr, 0}, WOORDREEKS_VERSION,
                          command.tolerance);
     StudyFiles files(resultsFile, answersFile, names, command.tolerance);
-    try {
-        files.Survey(builder);
-        // The pairs and the lines with another field count than most, for
-        // the study and the health sections, which come first.
-        if (answersFile != nullptr || builder.FieldCountsDiffer()) {
-            files.Walk(
-                Rescore::None,
-                [&](const ResultsRow& row, const AnswerRow* partner) {
-                    builder.AddPairedResultsRow(row, partner != nullptr);
-                },
-                [&](const AnswerRow& answer) { builder.AddAnswerWithoutResults(answer.line); });
-        }
-    } catch (const IoError& error) {
-        message(CannotRead(command, error));
-        return CouldNotRun;
-    } catch (const FileChanged& changed) {
-        message(std::string("cannot make the page: ") + changed.what());
+    if (const auto failed = ReadStudy(files, builder, answersFile != nullptr, command)) {
+        message(*failed);
         return CouldNotRun;
     }
     const Study study = builder.Finish();
     files.SetAnswersAlone(study.Health(HealthKind::WordsWithoutResults).count);
-
-    std::ofstream page(Utf8Path(output), std::ios::binary | std::ios::trunc);
-    if (!page.is_open()) {
-        message("cannot write the page to " + output);
-        return CouldNotRun;
-    }
-    // The sheets tables read the files again while the page is written; a
-    // page cut short there is taken away rather than left looking whole.
-    std::optional<std::string> readFailed;
-    try {
-        WriteReportPage(study, files, [&](std::string_view bytes) {
-            page.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        });
-    } catch (const IoError& error) {
-        readFailed = CannotRead(command, error);
-    } catch (const FileChanged& changed) {
-        readFailed = std::string("cannot make the page: ") + changed.what();
-    }
-    page.close();
-    if (readFailed) {
-        std::error_code ignored;
-        std::filesystem::remove(Utf8Path(output), ignored);
-        message(*readFailed);
-        return CouldNotRun;
-    }
-    if (page.fail()) {
-        message("the page could not be written whole to " + output);
+    if (const auto failed = WritePage(study, files, output, command)) {
+        message(*failed);
         return CouldNotRun;
     }
     message("wrote " + AbsolutePath(output));
