@@ -724,6 +724,16 @@ class Page {
                  Number(study_.tolerance) +
                  ": an answer counts as a key word a few edits away (at most the tolerance, and "
                  "no more than one edit per four letters of the key word).</p>\n";
+        SpellingChangeTable();
+        ChangedSheetsTable();
+        ForgivenPairsTable();
+        html_ += "</section>\n";
+        Flush();
+    }
+
+    // How many sheets each score changes for, by how much on average and at
+    // most.
+    void SpellingChangeTable() {
         const SpellingChange& change = study_.spelling;
         const std::int64_t scored = change.sheets;
         html_ += "<table id=\"spelling-change\"><caption>What forgiving slips changes, over " +
@@ -739,7 +749,11 @@ class Page {
         }
         html_ += "</tbody></table>\n";
         Flush();
+    }
 
+    // The sheets whose scores the re-score changes, each with its rises.
+    void ChangedSheetsTable() {
+        const SpellingChange& change = study_.spelling;
         html_ +=
             "<table id=\"spelling-sheets\" class=\"sheets\"><caption>Sheets whose scores "
             "change</caption><thead><tr><th scope=\"col\">" +
@@ -771,7 +785,10 @@ class Page {
         if (change.changed == 0) {
             html_ += "<p class=\"none\">No sheet's scores change.</p>\n";
         }
+    }
 
+    // The (answer, key word) pairs forgiven most often.
+    void ForgivenPairsTable() {
         const ForgivenPairs& forgiven = study_.forgiven;
         std::vector<std::pair<std::pair<std::string, std::string>, std::int64_t>> pairs(
             forgiven.counts.begin(), forgiven.counts.end());
@@ -784,7 +801,7 @@ class Page {
             "their own box</caption><thead><tr><th scope=\"col\" class=\"text\">Answer (as "
             "compared)</th><th scope=\"col\" class=\"text\">Key word</th><th "
             "scope=\"col\">Times</th></tr></thead>";
-        body = false;
+        bool body = false;
         for (std::size_t n = 0; n < std::min(Shown, pairs.size()); ++n) {
             OpenBody(body);
             html_ += "<tr><td class=\"text\">" + Escape(pairs[n].first.first) +
@@ -808,8 +825,6 @@ class Page {
                      " of pairs that came later, so a pair among those could be more frequent "
                      "than the last shown.</p>\n";
         }
-        html_ += "</section>\n";
-        Flush();
     }
 
     void SheetsSection() {
