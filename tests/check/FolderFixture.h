@@ -57,7 +57,7 @@ struct CheckRun {
 std::string CheckProgram();
 
 // Runs woordreeks-check with args in workingFolder (the test's own when empty),
-// with its output into a file, as a lab runs it from a shell into a file.
+// its standard output and error into one file, in the order written.
 CheckRun RunCheck(const std::vector<std::string>& args, const std::string& workingFolder = "");
 
 // The repository's example files, where this system's test program finds
