@@ -3,6 +3,7 @@
 
 #include "export/CommandLine.h"
 #include "export/ExportTables.h"
+#include "export/OutputPath.h"
 #include "export/Report.h"
 #include "export/StandardOutput.h"
 #include "platform/Console.h"
@@ -63,18 +64,6 @@ class FileInput final : public AnswerFileInput {
     InspectedFile& file_;
     bool started_ = false;
 };
-
-std::filesystem::path Utf8Path(const std::string& path) {
-    return std::filesystem::path(
-        std::u8string(reinterpret_cast<const char8_t*>(path.data()), path.size()));
-}
-
-// Whether both paths lead to one existing file: by another name, a link, or
-// (on Windows) the name in other capitals.
-bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code missing;
-    return std::filesystem::equivalent(Utf8Path(a), Utf8Path(b), missing);
-}
 
 // Where the table goes: the output file, or standard output.
 class TableOutput {

@@ -6,6 +6,7 @@
 #include "export/AnswerFileReader.h"
 #include "export/ExportMessages.h"
 #include "export/OpenInBrowser.h"
+#include "export/OutputPath.h"
 #include "export/ReportPage.h"
 #include "export/ResultsTable.h"
 #include "export/SheetPairing.h"
@@ -35,16 +36,6 @@ namespace {
 
 constexpr int Written = 0;
 constexpr int CouldNotRun = 2;
-
-std::filesystem::path Utf8Path(const std::string& path) {
-    return std::filesystem::path(
-        std::u8string(reinterpret_cast<const char8_t*>(path.data()), path.size()));
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code missing;
-    return std::filesystem::equivalent(Utf8Path(a), Utf8Path(b), missing);
-}
 
 std::string InFolder(const std::string& folder, const std::string& name) {
     return folder.empty() ? name : folder + "/" + name;
