@@ -2,15 +2,19 @@
 // Times woordreeks-export's study page against its long table of the same
 // antwoord.txt, the yardstick, both run in this process by the tool's own
 // entry point, in turns, and prints the medians and their ratio, then the
-// peak memory of one more run of each in a process of its own.
+// peak memory of one more run of each in a process of its own, and that of
+// the page of larger studies, which should not grow with them.
 //
 //   report_bench [work-folder] [rounds]   (default: a new folder under
 //                                          /var/tmp, 7 rounds)
 //
 // The folder gets a lab's ketres.txt and antwoord.txt of 10,000 sheets,
 // saved by the save's own line writer, with typed words that vary from
-// sheet to sheet (slips, words out of place, empty boxes); it is removed at
-// the end.
+// sheet to sheet (slips, words out of place, empty boxes); for the memory,
+// sub-folders get one of 100,000 sheets and a ketres.txt of 1,000,000
+// lines whose last 10,000 sheets alone are in antwoord.txt, as where the
+// lab put antwoord.txt in the folder late (about 1.2 GB of disk in all).
+// A folder of its own is removed at the end.
 
 #include "core/AnswerFile.h"
 #include "core/Answers.h"
@@ -47,7 +51,10 @@ std::vector<std::string> KeyWords() {
     return words;
 }
 
-void WriteStudy(const fs::path& folder) {
+// Sheets 1 to sheets into ketres.txt, and from firstWithWords on into
+// antwoord.txt too.
+void WriteStudy(const fs::path& folder, int sheets, int firstWithWords = 1) {
+    fs::create_directories(folder);
     const std::vector<std::string> words = KeyWords();
     WordGrid key;
     for (int index = 1; index <= KeyWordCount; ++index) {
@@ -57,7 +64,7 @@ void WriteStudy(const fs::path& folder) {
     std::mt19937 random(20240601);
     std::ofstream answers(folder / "antwoord.txt", std::ios::binary);
     std::ofstream results(folder / "ketres.txt", std::ios::binary);
-    for (int sheet = 1; sheet <= Sheets; ++sheet) {
+    for (int sheet = 1; sheet <= sheets; ++sheet) {
         Windows1252BoxTexts typed{};
         for (int line = 1; line <= LineCount; ++line) {
             for (int box = 1; box <= SetSizeTable[line]; ++box) {
@@ -80,7 +87,9 @@ void WriteStudy(const fs::path& folder) {
         }
         const std::vector<std::string> record = {"P" + std::to_string(sheet), "21", "V"};
         const ScoreSet scores = ComputeScores(FillAnswerGrid(typed), key);
-        answers << AnswerFileLine(record, key, typed, scores);
+        if (sheet >= firstWithWords) {
+            answers << AnswerFileLine(record, key, typed, scores);
+        }
         for (const std::string& field : record) {
             results << field << ',';
         }
@@ -127,9 +136,8 @@ int main(int argc, char** argv) {
     const fs::path folder =
         own ? fs::path("/var/tmp") / ("woordreeks-report-bench-" + std::to_string(::getpid()))
             : fs::path(argv[1]);
-    const int rounds = argc > 2 ? std::atoi(argv[2]) : 7;
-    fs::create_directories(folder);
-    WriteStudy(folder);
+    const int rounds = std::max(1, argc > 2 ? std::atoi(argv[2]) : 7);
+    WriteStudy(folder, Sheets);
     const std::string dir = folder.string();
     const std::vector<std::string> table = {"-o", dir + "/long.csv", dir + "/antwoord.txt"};
     const std::vector<std::string> report = {"--report", dir};
@@ -151,6 +159,18 @@ int main(int argc, char** argv) {
     std::printf("ratio report / long table: %.2f\n", Median(reportTimes) / Median(tableTimes));
     std::printf("peak memory: long table %.1f MiB, report %.1f MiB\n", PeakMiB(table),
                 PeakMiB(report));
+    const fs::path large = folder / "100000-sheets";
+    WriteStudy(large, 100000);
+    std::printf("peak memory of the report of 100,000 sheets: %.1f MiB\n",
+                PeakMiB({"--report", large.string()}));
+    fs::remove_all(large);
+    const fs::path late = folder / "late-typed-words";
+    WriteStudy(late, 1000000, 1000000 - Sheets + 1);
+    std::printf(
+        "peak memory of the report of a ketres.txt of 1,000,000 lines, the last 10,000 with "
+        "typed words: %.1f MiB\n",
+        PeakMiB({"--report", late.string()}));
+    fs::remove_all(late);
     if (own) {
         fs::remove_all(folder);
     }

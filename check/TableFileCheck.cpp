@@ -4,6 +4,7 @@
 #include "check/FileInspection.h"
 #include "check/LineScanner.h"
 #include "check/SystemFixes.h"
+#include "core/FieldCount.h"
 #include "core/Scoring.h"
 #include "core/TextLines.h"
 #include "platform/ByteSource.h"
@@ -61,16 +62,7 @@ struct FieldCounts {
     std::optional<std::string> lineBefore;
     std::int64_t lastLineNumber = 0;
 
-    // The most usual count; on a tie, the newest line's.
-    std::int64_t Usual() const {
-        std::int64_t usual = lastFields;
-        for (auto [fields, count] : linesWithFields) {
-            if (count > linesWithFields.at(usual)) {
-                usual = fields;
-            }
-        }
-        return usual;
-    }
+    std::int64_t Usual() const { return UsualFieldCount(linesWithFields, lastFields); }
 };
 
 // Files the last line, which has no line break: among the others, or as a

@@ -145,13 +145,15 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (given.value.empty()) {
                 return UsageError{"the output file name is empty"};
             }
-            if (NamesProgramFile(given.value)) {
-                return UsageError{"the table may not be written to " + given.value +
-                                  ", a name of the program's own files"};
-            }
             outputGiven = true;
             command.output = given.value;
         }
+    }
+    // Named once every option is read, as -o may come before --report.
+    if (outputGiven && NamesProgramFile(command.output)) {
+        return UsageError{std::string(report ? "the page" : "the table") +
+                          " may not be written to " + command.output +
+                          ", a name of the program's own files"};
     }
     if (report) {
         if (command.options.fold) {

@@ -8,6 +8,7 @@
 #include "export/OpenInBrowser.h"
 #include "export/ReportPage.h"
 #include "export/ResultsTable.h"
+#include "export/SheetPairing.h"
 #include "export/StudyData.h"
 #include "platform/Console.h"
 #include "platform/Inspection.h"
@@ -16,8 +17,10 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <variant>
 
@@ -65,37 +68,168 @@ std::variant<std::unique_ptr<InspectedFile>, std::string> OpenInput(const std::s
     }
 }
 
-// A source that counts the bytes taken from it: the page gives the sizes it
-// read, not those at the open, as a save may append meanwhile.
-class CountedSource final : public ByteSource {
+// One read of a file for the page: at most limit bytes, counted and
+// digested, so that a later read can tell whether it had the bytes of the
+// first. A save may append meanwhile; the page is of the bytes first read.
+class ReadOfFile final : public ByteSource {
   public:
-    explicit CountedSource(ByteSource& source) : source_(source) {}
+    ReadOfFile(ByteSource& file, std::int64_t limit) : file_(file), limit_(limit) {}
 
     std::size_t ReadSome(std::span<char> buf) override {
-        const std::size_t got = source_.ReadSome(buf);
+        const std::int64_t left = limit_ - count_;
+        if (static_cast<std::uint64_t>(left) < buf.size()) {
+            buf = buf.first(static_cast<std::size_t>(left));
+        }
+        const std::size_t got = buf.empty() ? 0 : file_.ReadSome(buf);
         count_ += static_cast<std::int64_t>(got);
+        digest_.Add({buf.data(), got});
         return got;
     }
     std::int64_t Count() const { return count_; }
+    const TextDigest& Digest() const { return digest_; }
 
   private:
-    ByteSource& source_;
+    ByteSource& file_;
+    std::int64_t limit_;
     std::int64_t count_ = 0;
+    TextDigest digest_;
 };
 
-// Feeds the builder the sheets of antwoord.txt, one line at a time as the
-// export's tables read them, and the export's message for each line that
-// makes none.
-void ReadAnswerFile(ByteSource& source, const std::string& name, StudyBuilder& builder) {
-    AnswerFileReader reader(source);
+// A file read again was not the one first read: changed by hand, or
+// rolled back.
+class FileChanged final : public std::runtime_error {
+  public:
+    explicit FileChanged(const std::string& name)
+        : std::runtime_error(name +
+                             " changed while it was read, so the page would not match "
+                             "it: run woordreeks-export --report again") {}
+};
+
+// The sheets of antwoord.txt in the order of the file, scored as asked.
+std::optional<AnswerRow> NextAnswer(AnswerFileReader& reader, Rescore rescore, int tolerance) {
     while (std::optional<AnswerFileEntry> entry = reader.Next()) {
         if (const SheetLine* sheet = std::get_if<SheetLine>(&*entry)) {
-            builder.AddAnswerSheet(sheet->line, sheet->sheet);
-        } else {
-            const SkippedLine& skipped = std::get<SkippedLine>(*entry);
-            builder.AddDamagedAnswerLine(skipped.line, SkippedLineMessage(name, skipped));
+            return AnswerRowOf(sheet->line, sheet->sheet, rescore, tolerance);
         }
     }
+    return std::nullopt;
+}
+
+// The two files of the study: surveyed once, then walked side by side as
+// often as the page needs, each time from the first byte to where the
+// survey stopped.
+class StudyFiles final : public SheetRows {
+  public:
+    StudyFiles(InspectedFile& results, InspectedFile* answers, const SheetFiles& names,
+               int tolerance)
+        : results_(results), answers_(answers), names_(names), tolerance_(tolerance) {}
+
+    // Feeds the builder every line of both files, and samples the sheets
+    // for the anchors of the walks.
+    void Survey(StudyBuilder& builder) {
+        AnchorSampler sampler;
+        {
+            ReadOfFile read(results_, std::numeric_limits<std::int64_t>::max());
+            ResultsTableReader reader(read);
+            while (std::optional<ResultsRow> row = reader.Next()) {
+                builder.AddResultsRow(*row);
+                if (row->scores) {
+                    sampler.AddResults(row->digest);
+                }
+            }
+            resultsRead_ = {read.Count(), read.Digest()};
+        }
+        if (answers_ != nullptr) {
+            ReadOfFile read(*answers_, std::numeric_limits<std::int64_t>::max());
+            AnswerFileReader reader(read);
+            while (std::optional<AnswerFileEntry> entry = reader.Next()) {
+                if (const SheetLine* sheet = std::get_if<SheetLine>(&*entry)) {
+                    builder.AddAnswerSheet(sheet->line, sheet->sheet);
+                    sampler.AddAnswer(ResultsLineOf(sheet->sheet));
+                } else {
+                    const SkippedLine& skipped = std::get<SkippedLine>(*entry);
+                    builder.AddDamagedAnswerLine(skipped.line,
+                                                 SkippedLineMessage(names_.answerFile, skipped));
+                }
+            }
+            answersRead_ = {read.Count(), read.Digest()};
+        }
+        builder.SetBytesRead(resultsRead_.bytes, answersRead_.bytes);
+        anchors_ = sampler.Join();
+    }
+
+    // Walks both files side by side. Throws IoError when reading fails, and
+    // FileChanged when a file's bytes are not those of the survey.
+    void Walk(Rescore rescore, const SheetWalk::OnResults& onResults,
+              const SheetWalk::OnAnswerAlone& onAnswerAlone) {
+        results_.Rewind();
+        ReadOfFile resultsRead(results_, resultsRead_.bytes);
+        ResultsTableReader results(resultsRead);
+        std::optional<ReadOfFile> answersRead;
+        std::optional<AnswerFileReader> answers;
+        if (answers_ != nullptr) {
+            answers_->Rewind();
+            answersRead.emplace(*answers_, answersRead_.bytes);
+            answers.emplace(*answersRead);
+        }
+        SheetWalk(anchors_).Run([&] { return results.Next(); },
+                                [&]() -> std::optional<AnswerRow> {
+                                    return answers ? NextAnswer(*answers, rescore, tolerance_)
+                                                   : std::nullopt;
+                                },
+                                onResults, onAnswerAlone);
+        // The walk reads both files to the end of what the survey read.
+        if (Read{resultsRead.Count(), resultsRead.Digest()} != resultsRead_) {
+            throw FileChanged(names_.resultsTable);
+        }
+        if (answers) {
+            if (Read{answersRead->Count(), answersRead->Digest()} != answersRead_) {
+                throw FileChanged(names_.answerFile);
+            }
+        }
+    }
+
+    // Once the walk of the health section has counted them.
+    void SetAnswersAlone(std::int64_t count) { answersAlone_ = count; }
+
+    void ForEach(bool tolerant, const std::function<void(const SheetRow&)>& row) override {
+        const Rescore rescore = tolerant ? Rescore::AlsoTolerant : Rescore::Recomputed;
+        Walk(
+            rescore,
+            [&](const ResultsRow& results, const AnswerRow* partner) {
+                row(SheetRowOf(results, partner));
+            },
+            [](const AnswerRow&) {});
+        // The typed-words lines without a results line come after all the
+        // results lines: a walk of their own.
+        if (answersAlone_ > 0) {
+            Walk(
+                rescore, [](const ResultsRow&, const AnswerRow*) {},
+                [&](const AnswerRow& answer) { row(SheetRowOf(answer)); });
+        }
+    }
+
+  private:
+    struct Read {
+        std::int64_t bytes = 0;
+        TextDigest digest;
+        friend bool operator==(const Read&, const Read&) = default;
+    };
+
+    InspectedFile& results_;
+    InspectedFile* answers_;
+    const SheetFiles& names_;
+    int tolerance_;
+    Read resultsRead_;
+    Read answersRead_;
+    Anchors anchors_;
+    std::int64_t answersAlone_ = 0;
+};
+
+std::string CannotRead(const ReportCommand& command, const IoError& error) {
+    return "cannot read the files in " +
+           (command.folder.empty() ? std::string("the working folder") : command.folder) + ": " +
+           error.what();
 }
 
 }  // namespace
@@ -133,33 +267,53 @@ int RunReport(const ReportCommand& command, const std::function<void(std::string
     StudyBuilder builder({names.resultsTable, true, 0},
                          {names.answerFile, answersFile != nullptr, 0}, WOORDREEKS_VERSION,
                          command.tolerance);
+    StudyFiles files(resultsFile, answersFile, names, command.tolerance);
     try {
-        const std::int64_t resultsBytes = ReadResultsTable(
-            resultsFile, [&](ResultsRow row) { builder.AddResultsRow(std::move(row)); });
-        std::int64_t answerBytes = 0;
-        if (answersFile != nullptr) {
-            CountedSource counted(*answersFile);
-            ReadAnswerFile(counted, names.answerFile, builder);
-            answerBytes = counted.Count();
+        files.Survey(builder);
+        // The pairs and the lines with another field count than most, for
+        // the study and the health sections, which come first.
+        if (answersFile != nullptr || builder.FieldCountsDiffer()) {
+            files.Walk(
+                Rescore::None,
+                [&](const ResultsRow& row, const AnswerRow* partner) {
+                    builder.AddPairedResultsRow(row, partner != nullptr);
+                },
+                [&](const AnswerRow& answer) { builder.AddAnswerWithoutResults(answer.line); });
         }
-        builder.SetBytesRead(resultsBytes, answerBytes);
     } catch (const IoError& error) {
-        message("cannot read the files in " +
-                (command.folder.empty() ? std::string("the working folder") : command.folder) +
-                ": " + error.what());
+        message(CannotRead(command, error));
+        return CouldNotRun;
+    } catch (const FileChanged& changed) {
+        message(std::string("cannot make the page: ") + changed.what());
         return CouldNotRun;
     }
     const Study study = builder.Finish();
+    files.SetAnswersAlone(study.Health(HealthKind::WordsWithoutResults).count);
 
     std::ofstream page(Utf8Path(output), std::ios::binary | std::ios::trunc);
     if (!page.is_open()) {
         message("cannot write the page to " + output);
         return CouldNotRun;
     }
-    WriteReportPage(study, [&](std::string_view bytes) {
-        page.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    });
+    // The sheets tables read the files again while the page is written; a
+    // page cut short there is taken away rather than left looking whole.
+    std::optional<std::string> readFailed;
+    try {
+        WriteReportPage(study, files, [&](std::string_view bytes) {
+            page.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        });
+    } catch (const IoError& error) {
+        readFailed = CannotRead(command, error);
+    } catch (const FileChanged& changed) {
+        readFailed = std::string("cannot make the page: ") + changed.what();
+    }
     page.close();
+    if (readFailed) {
+        std::error_code ignored;
+        std::filesystem::remove(Utf8Path(output), ignored);
+        message(*readFailed);
+        return CouldNotRun;
+    }
     if (page.fail()) {
         message("the page could not be written whole to " + output);
         return CouldNotRun;

@@ -22,9 +22,13 @@ inline constexpr const char* ReportFileName = "woordreeks-rapport.html";
 
 // Reads ketres.txt and, where it exists, antwoord.txt of the folder, each
 // through a read-only open that takes no lock, and writes the study's page.
-// Messages go to message, one line each. Returns the exit status: 0 the page
-// is written (and opened, with open), 2 a file could not be read or the
-// page could not be written (or opened).
+// Each file is read several times (a survey, then walks through both side by
+// side), each time no further than the first read went, so that memory
+// stays bounded whatever their size; a file whose bytes are not the same at
+// a later read gives no page. Messages go to message, one line each.
+// Returns the exit status: 0 the page is written (and opened, with open), 2
+// a file could not be read or changed while it was read, or the page could
+// not be written (or opened).
 int RunReport(const ReportCommand& command, const std::function<void(std::string_view)>& message);
 
 }  // namespace woordreeks

@@ -378,8 +378,8 @@ std::string Plural(std::int64_t count, const char* one, const char* many) {
 
 class Page {
   public:
-    Page(const Study& study, const std::function<void(std::string_view)>& out)
-        : study_(study), out_(out) {}
+    Page(const Study& study, SheetRows& sheets, const std::function<void(std::string_view)>& out)
+        : study_(study), sheets_(sheets), out_(out) {}
 
     void Write() {
         html_ += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
@@ -550,7 +550,20 @@ class Page {
         Flush();
     }
 
+    // For a score with more different values than a Distribution counts,
+    // which only a table of other numbers than scores has.
+    void TooManyValues(const std::string& name) {
+        html_ += "<p class=\"none\">" + Escape(name) + " takes more than " +
+                 Number(static_cast<std::int64_t>(MostDistinctValues)) +
+                 " different values, which no save writes: its median and histogram are left "
+                 "out.</p>\n";
+    }
+
     void ScoreHistogram(std::size_t score) {
+        if (study_.scores[score].TooManyValues()) {
+            TooManyValues(ScoreNames[score]);
+            return;
+        }
         // 0 to 60 in steps of five, unless a damaged line holds another value.
         const std::vector<HistogramBin> bins = Histogram(study_.scores[score], 0, 60, 5, 13);
         std::vector<std::string> categories;
@@ -573,6 +586,12 @@ class Page {
     }
 
     void BlockHistogram() {
+        for (std::size_t n = 3; n < ScoreCount; ++n) {
+            if (study_.scores[n].TooManyValues()) {
+                TooManyValues(ScoreNames[n]);
+                return;
+            }
+        }
         // 0 to 20, each value its own bin, on one axis for the three.
         Distribution all;
         for (std::size_t n = 3; n < ScoreCount; ++n) {
@@ -705,24 +724,8 @@ class Page {
                  Number(study_.tolerance) +
                  ": an answer counts as a key word a few edits away (at most the tolerance, and "
                  "no more than one edit per four letters of the key word).</p>\n";
-        std::array<std::int64_t, ScoreCount> raised{};
-        std::array<std::int64_t, ScoreCount> rise{};
-        std::array<std::int64_t, ScoreCount> largest{};
-        std::int64_t scored = 0;
-        for (const SheetRow& sheet : study_.sheets) {
-            if (!sheet.recomputed || !sheet.tolerant) {
-                continue;
-            }
-            ++scored;
-            const auto before = sheet.recomputed->InOrder();
-            const auto after = sheet.tolerant->InOrder();
-            for (std::size_t n = 0; n < ScoreCount; ++n) {
-                const std::int64_t change = std::int64_t{after[n]} - before[n];
-                raised[n] += change != 0 ? 1 : 0;
-                rise[n] += change;
-                largest[n] = std::max(largest[n], change);
-            }
-        }
+        const SpellingChange& change = study_.spelling;
+        const std::int64_t scored = change.sheets;
         html_ += "<table id=\"spelling-change\"><caption>What forgiving slips changes, over " +
                  Plural(scored, "sheet", "sheets") +
                  "</caption><thead><tr><th scope=\"col\" class=\"text\">Score</th><th "
@@ -730,9 +733,9 @@ class Page {
                  "scope=\"col\">Largest rise</th></tr></thead><tbody>";
         for (std::size_t n = 0; n < ScoreCount; ++n) {
             html_ += std::string("<tr><th scope=\"row\" class=\"text\">") + ScoreNames[n] +
-                     "</th><td>" + Number(raised[n]) + "</td><td>" +
-                     (scored > 0 ? FixedRatio(rise[n], scored, 2) : std::string()) + "</td><td>" +
-                     Number(largest[n]) + "</td></tr>";
+                     "</th><td>" + Number(change.raised[n]) + "</td><td>" +
+                     (scored > 0 ? FixedRatio(change.rise[n], scored, 2) : std::string()) +
+                     "</td><td>" + Number(change.largest[n]) + "</td></tr>";
         }
         html_ += "</tbody></table>\n";
         Flush();
@@ -743,33 +746,35 @@ class Page {
             Escape(study_.answers.name) + " line</th><th scope=\"col\" class=\"text\">Record</th>" +
             ScoreHeaderCells() + "</tr></thead>";
         bool body = false;
-        std::int64_t changed = 0;
-        for (const SheetRow& sheet : study_.sheets) {
-            if (!sheet.recomputed || !sheet.tolerant || *sheet.recomputed == *sheet.tolerant) {
-                continue;
-            }
-            ++changed;
-            OpenBody(body);
-            html_ += "<tr><td>" + Number(sheet.answerLine) + "</td><td class=\"text\">" +
-                     Escape(sheet.record) + (sheet.recordCut ? "\xE2\x80\xA6" : "") + "</td>";
-            const auto before = sheet.recomputed->InOrder();
-            const auto after = sheet.tolerant->InOrder();
-            for (std::size_t n = 0; n < ScoreCount; ++n) {
-                const std::int64_t change = std::int64_t{after[n]} - before[n];
-                html_ += "<td>" + (change > 0 ? "+" + Number(change) : Number(change)) + "</td>";
-            }
-            html_ += "</tr>";
-            if (html_.size() > 64 * 1024) {
-                Flush();
-            }
+        // Only where the survey found a sheet to list: a walk is a read of both files.
+        if (change.changed > 0) {
+            sheets_.ForEach(true, [&](const SheetRow& sheet) {
+                if (!sheet.recomputed || !sheet.tolerant || *sheet.recomputed == *sheet.tolerant) {
+                    return;
+                }
+                OpenBody(body);
+                html_ += "<tr><td>" + Number(sheet.answerLine) + "</td><td class=\"text\">" +
+                         Escape(sheet.record) + (sheet.recordCut ? "\xE2\x80\xA6" : "") + "</td>";
+                const auto before = sheet.recomputed->InOrder();
+                const auto after = sheet.tolerant->InOrder();
+                for (std::size_t n = 0; n < ScoreCount; ++n) {
+                    const std::int64_t rise = std::int64_t{after[n]} - before[n];
+                    html_ += "<td>" + (rise > 0 ? "+" + Number(rise) : Number(rise)) + "</td>";
+                }
+                html_ += "</tr>";
+                if (html_.size() > 64 * 1024) {
+                    Flush();
+                }
+            });
         }
         CloseTable(body);
-        if (changed == 0) {
+        if (change.changed == 0) {
             html_ += "<p class=\"none\">No sheet's scores change.</p>\n";
         }
 
+        const ForgivenPairs& forgiven = study_.forgiven;
         std::vector<std::pair<std::pair<std::string, std::string>, std::int64_t>> pairs(
-            study_.forgiven.begin(), study_.forgiven.end());
+            forgiven.counts.begin(), forgiven.counts.end());
         // The most frequent first; among equals, in the order of the texts.
         std::stable_sort(pairs.begin(), pairs.end(),
                          [](const auto& a, const auto& b) { return a.second > b.second; });
@@ -792,6 +797,16 @@ class Page {
         } else if (pairs.size() > Shown) {
             html_ += "<p>The " + Number(static_cast<std::int64_t>(Shown)) + " most frequent of " +
                      Number(static_cast<std::int64_t>(pairs.size())) + " pairs.</p>\n";
+        }
+        if (forgiven.leftOut > 0) {
+            html_ += "<p id=\"spelling-pairs-full\">More than " +
+                     Number(static_cast<std::int64_t>(MostForgivenPairs)) +
+                     " different pairs were forgiven: the table counts the first " +
+                     Number(static_cast<std::int64_t>(MostForgivenPairs)) +
+                     " to occur, and leaves out " +
+                     Plural(forgiven.leftOut, "forgiven answer", "forgiven answers") +
+                     " of pairs that came later, so a pair among those could be more frequent "
+                     "than the last shown.</p>\n";
         }
         html_ += "</section>\n";
         Flush();
@@ -816,7 +831,7 @@ class Page {
             "</th><th scope=\"col\" class=\"text\">Record</th>" + ScoreHeaderCells() +
             ScoreHeaderCells() + "</tr></thead>";
         bool body = false;
-        for (const SheetRow& sheet : study_.sheets) {
+        sheets_.ForEach(false, [&](const SheetRow& sheet) {
             OpenBody(body);
             html_ += "<tr><td>" + (sheet.resultsLine > 0 ? Number(sheet.resultsLine) : "") +
                      "</td><td>" + (sheet.answerLine > 0 ? Number(sheet.answerLine) : "") +
@@ -826,21 +841,23 @@ class Page {
             if (html_.size() > 64 * 1024) {
                 Flush();
             }
-        }
+        });
         CloseTable(body);
         html_ += "</section>\n";
         Flush();
     }
 
     const Study& study_;
+    SheetRows& sheets_;
     const std::function<void(std::string_view)>& out_;
     std::string html_;
 };
 
 }  // namespace
 
-void WriteReportPage(const Study& study, const std::function<void(std::string_view)>& out) {
-    Page(study, out).Write();
+void WriteReportPage(const Study& study, SheetRows& sheets,
+                     const std::function<void(std::string_view)>& out) {
+    Page(study, sheets, out).Write();
 }
 
 }  // namespace woordreeks

@@ -64,43 +64,49 @@ std::string FixedDecimal(double value, int decimals) {
     return out;
 }
 
-std::int64_t Distribution::Count() const {
-    std::int64_t n = 0;
-    for (const auto& [value, count] : counts_) {
-        n += count;
+void Distribution::Add(std::int32_t value) {
+    minimum_ = count_ == 0 ? value : std::min(minimum_, value);
+    maximum_ = count_ == 0 ? value : std::max(maximum_, value);
+    ++count_;
+    sum_ += value;
+    squares_ += Wide{value} * value;
+    if (tooMany_) {
+        return;
     }
-    return n;
+    if (const auto found = counts_.find(value); found != counts_.end()) {
+        ++found->second;
+    } else if (counts_.size() < MostDistinctValues) {
+        counts_.emplace(value, 1);
+    } else {
+        tooMany_ = true;
+        counts_.clear();
+    }
 }
 
 std::optional<std::int32_t> Distribution::Minimum() const {
-    if (counts_.empty()) {
+    if (count_ == 0) {
         return std::nullopt;
     }
-    return counts_.begin()->first;
+    return minimum_;
 }
 
 std::optional<std::int32_t> Distribution::Maximum() const {
-    if (counts_.empty()) {
+    if (count_ == 0) {
         return std::nullopt;
     }
-    return counts_.rbegin()->first;
+    return maximum_;
 }
 
 std::string Distribution::Mean() const {
-    const std::int64_t n = Count();
-    if (n == 0) {
+    if (count_ == 0) {
         return {};
     }
-    Wide sum = 0;
-    for (const auto& [value, count] : counts_) {
-        sum += Wide{value} * count;
-    }
-    return WideRatio(sum, n, 2);
+    return WideRatio(sum_, count_, 2);
 }
 
 std::string Distribution::Median() const {
-    const std::int64_t n = Count();
-    if (n == 0) {
+    const std::int64_t n = count_;
+    if (n == 0 || tooMany_) {
         return {};
     }
     // The values at places (n - 1) / 2 and n / 2, counted from 0.
@@ -119,19 +125,13 @@ std::string Distribution::Median() const {
 }
 
 std::string Distribution::SampleSd() const {
-    const std::int64_t n = Count();
+    const std::int64_t n = count_;
     if (n < 2) {
         return {};
     }
-    Wide sum = 0;
-    Wide squares = 0;
-    for (const auto& [value, count] : counts_) {
-        sum += Wide{value} * count;
-        squares += Wide{value} * value * count;
-    }
     // n * sum of squares - sum^2 is n^2 times the mean square deviation,
     // exact in integers; only the last division and the root are rounded.
-    const Wide spread = n * squares - sum * sum;
+    const Wide spread = n * squares_ - sum_ * sum_;
     const double variance =
         static_cast<double>(spread) / (static_cast<double>(n) * static_cast<double>(n - 1));
     return FixedDecimal(std::sqrt(variance), 2);

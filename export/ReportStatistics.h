@@ -20,12 +20,21 @@ std::string FixedRatio(std::int64_t numerator, std::int64_t denominator, int dec
 // rounded text of the double's exact value), "-0.00" written "0.00".
 std::string FixedDecimal(double value, int decimals);
 
-// How often each whole-number value occurs: the scores of the sheets.
+// The most different values a Distribution counts one by one. A save writes
+// scores from 0 to 60, so only a table of other numbers has more.
+inline constexpr std::size_t MostDistinctValues = 4096;
+
+// The scores of the sheets: their count, sums, least and greatest, exactly,
+// and how often each value occurs, for at most MostDistinctValues different
+// values, so that memory never grows with the number of sheets.
 class Distribution {
   public:
-    void Add(std::int32_t value) { ++counts_[value]; }
+    void Add(std::int32_t value);
 
-    std::int64_t Count() const;
+    std::int64_t Count() const { return count_; }
+    // Whether more different values came than are counted one by one: then
+    // Counts is empty, and so are the median and the histograms.
+    bool TooManyValues() const { return tooMany_; }
     const std::map<std::int32_t, std::int64_t>& Counts() const { return counts_; }
 
     // Each empty for no values; the sample SD also for one value.
@@ -40,6 +49,13 @@ class Distribution {
 
   private:
     std::map<std::int32_t, std::int64_t> counts_;
+    bool tooMany_ = false;
+    std::int64_t count_ = 0;
+    std::int32_t minimum_ = 0;
+    std::int32_t maximum_ = 0;
+    // Of the values and of their squares: 128 bits keep them exact.
+    __extension__ __int128 sum_ = 0;
+    __extension__ __int128 squares_ = 0;
 };
 
 // One bar of a histogram: the values first to last, and how many sheets.

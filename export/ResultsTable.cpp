@@ -18,7 +18,9 @@ namespace {
 constexpr std::size_t FieldHeadSize = 20;
 constexpr std::size_t LineHeadSize = RecordShown + 1;
 
-class LineState {
+}  // namespace
+
+class ResultsTableReader::Line {
   public:
     void Text(std::string_view text) {
         digest_.Add(text);
@@ -123,29 +125,51 @@ class LineState {
     std::vector<FormulaCell> formulas_;
 };
 
-}  // namespace
+ResultsTableReader::ResultsTableReader(ByteSource& bytes)
+    : bytes_(bytes), block_(new char[BufferedReader::BlockSize]), line_(std::make_unique<Line>()) {}
+
+ResultsTableReader::~ResultsTableReader() = default;
+
+std::optional<ResultsRow> ResultsTableReader::Next() {
+    for (;;) {
+        if (at_ == end_ && !exhausted_) {
+            at_ = 0;
+            end_ = bytes_.ReadSome({block_.get(), BufferedReader::BlockSize});
+            bytesRead_ += static_cast<std::int64_t>(end_);
+            exhausted_ = end_ == 0;
+        }
+        if (exhausted_) {
+            if (!lines_.InLine()) {
+                return std::nullopt;
+            }
+            // The last line, which needs no LF; a new splitter starts no other.
+            lines_ = LineSplitter(CtrlZRule::IsText);
+            std::optional<ResultsRow> row = line_->Finish(++number_);
+            line_ = std::make_unique<Line>();
+            return row;
+        }
+        // Up to the next LF only, so that the line it ends is handed out at once.
+        const std::string_view rest(block_.get() + at_, end_ - at_);
+        const std::size_t lf = rest.find('\n');
+        const std::string_view run = rest.substr(0, lf == std::string_view::npos ? lf : lf + 1);
+        bool ended = false;
+        lines_.SplitChunks(
+            run, [&](std::string_view text) { line_->Text(text); }, [] {}, [&] { ended = true; });
+        at_ += run.size();
+        if (ended) {
+            std::optional<ResultsRow> row = line_->Finish(++number_);
+            line_ = std::make_unique<Line>();
+            return row;
+        }
+    }
+}
 
 std::int64_t ReadResultsTable(ByteSource& bytes, const std::function<void(ResultsRow)>& row) {
-    constexpr std::size_t BlockSize = BufferedReader::BlockSize;
-    std::unique_ptr<char[]> block(new char[BlockSize]);
-    LineSplitter lines(CtrlZRule::IsText);
-    std::int64_t number = 0;
-    std::int64_t total = 0;
-    auto state = std::make_unique<LineState>();
-    for (std::size_t got; (got = bytes.ReadSome({block.get(), BlockSize})) > 0;) {
-        total += static_cast<std::int64_t>(got);
-        lines.SplitChunks(
-            std::string_view(block.get(), got), [&](std::string_view text) { state->Text(text); },
-            [] {},
-            [&] {
-                row(state->Finish(++number));
-                state = std::make_unique<LineState>();
-            });
+    ResultsTableReader reader(bytes);
+    while (std::optional<ResultsRow> next = reader.Next()) {
+        row(std::move(*next));
     }
-    if (lines.InLine()) {
-        row(state->Finish(++number));
-    }
-    return total;
+    return reader.BytesRead();
 }
 
 }  // namespace woordreeks

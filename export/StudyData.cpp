@@ -2,6 +2,7 @@
 #include "export/StudyData.h"
 
 #include "core/Answers.h"
+#include "core/FieldCount.h"
 #include "core/TestLayout.h"
 #include "export/ExportTables.h"
 #include "export/ReportMessages.h"
@@ -9,7 +10,6 @@
 #include "export/Utf8Text.h"
 
 #include <algorithm>
-#include <map>
 #include <utility>
 
 namespace woordreeks {
@@ -37,6 +37,81 @@ void TextDigest::Add(std::string_view bytes) {
     length_ += static_cast<std::int64_t>(bytes.size());
 }
 
+TextDigest ResultsLineOf(const KeptSheet& sheet) {
+    TextDigest line;
+    for (const std::string& recordLine : sheet.recordLines) {
+        line.Add(recordLine);
+        line.Add(",");
+    }
+    for (std::int32_t score : sheet.scores.InOrder()) {
+        line.Add(std::to_string(score));
+        line.Add(",");
+    }
+    return line;
+}
+
+AnswerRow AnswerRowOf(std::int64_t line, const KeptSheet& sheet, Rescore rescore, int tolerance) {
+    AnswerRow row;
+    row.line = line;
+    row.resultsLine = ResultsLineOf(sheet);
+    // The record as the results line holds it, without the comma at its end.
+    std::size_t length = 0;
+    for (std::size_t n = 0; n < sheet.recordLines.size(); ++n) {
+        length += (n > 0 ? 1 : 0) + sheet.recordLines[n].size();
+        if (row.record.size() <= RecordShown) {
+            row.record += (n > 0 ? "," : "") + sheet.recordLines[n];
+        }
+    }
+    row.recordCut = length > RecordShown;
+    row.record.resize(std::min(row.record.size(), RecordShown));
+    row.saved = sheet.scores;
+    if (rescore != Rescore::None) {
+        const WordGrid answers = FillAnswerGrid(sheet.typed);
+        const WordGrid keys = KeyGridOf(sheet);
+        row.recomputed = ComputeScores(answers, keys);
+        if (rescore == Rescore::AlsoTolerant) {
+            row.tolerant = ComputeTolerantScores(answers, keys, tolerance);
+        }
+    }
+    return row;
+}
+
+SheetRow SheetRowOf(const ResultsRow& results, const AnswerRow* answer) {
+    SheetRow sheet;
+    sheet.resultsLine = results.line;
+    sheet.record = Utf8FromWindows1252(results.recordHead);
+    sheet.recordCut = results.recordCut;
+    sheet.saved = results.scores;
+    if (answer != nullptr) {
+        sheet.answerLine = answer->line;
+        sheet.recomputed = answer->recomputed;
+        sheet.tolerant = answer->tolerant;
+    }
+    return sheet;
+}
+
+SheetRow SheetRowOf(const AnswerRow& answer) {
+    SheetRow sheet;
+    sheet.answerLine = answer.line;
+    sheet.record = Utf8FromWindows1252(answer.record);
+    sheet.recordCut = answer.recordCut;
+    sheet.saved = answer.saved;
+    sheet.recomputed = answer.recomputed;
+    sheet.tolerant = answer.tolerant;
+    return sheet;
+}
+
+void ForgivenPairs::Add(std::string answer, std::string key) {
+    auto pair = std::make_pair(std::move(answer), std::move(key));
+    if (const auto found = counts.find(pair); found != counts.end()) {
+        ++found->second;
+    } else if (counts.size() < MostForgivenPairs) {
+        counts.emplace(std::move(pair), 1);
+    } else {
+        ++leftOut;
+    }
+}
+
 StudyBuilder::StudyBuilder(FileFacts results, FileFacts answers, std::string version,
                            int tolerance) {
     study_.results = std::move(results);
@@ -54,7 +129,7 @@ void StudyBuilder::AddHealth(HealthKind kind, const std::string& file, std::int6
     ++list.count;
 }
 
-void StudyBuilder::AddResultsRow(ResultsRow row) {
+void StudyBuilder::AddResultsRow(const ResultsRow& row) {
     ++study_.resultsLines;
     const std::string& file = study_.results.name;
     if (row.scores) {
@@ -84,16 +159,8 @@ void StudyBuilder::AddResultsRow(ResultsRow row) {
                 {{"field", std::to_string(cell.field)}, {"text", Utf8FromWindows1252(cell.head)}});
         });
     }
-    SheetRow sheet;
-    sheet.resultsLine = row.line;
-    sheet.record = Utf8FromWindows1252(row.recordHead);
-    sheet.recordCut = row.recordCut;
-    sheet.saved = row.scores;
-    if (row.scores) {
-        resultsKeys_.push_back({row.digest, study_.sheets.size()});
-    }
-    resultsFields_.push_back(row.fields);
-    study_.sheets.push_back(std::move(sheet));
+    ++linesWithFields_[row.fields];
+    lastFields_ = row.fields;
 }
 
 void StudyBuilder::AddAnswerSheet(std::int64_t line, const KeptSheet& sheet) {
@@ -119,10 +186,22 @@ void StudyBuilder::AddAnswerSheet(std::int64_t line, const KeptSheet& sheet) {
                     ++study_.serial.right[block][size][static_cast<std::size_t>(position)];
                 }
             } else if (CountsAs(answer, key, study_.tolerance)) {
-                ++study_.forgiven[{Utf8FromWindows1252(answer.view()),
-                                   Utf8FromWindows1252(key.view())}];
+                study_.forgiven.Add(Utf8FromWindows1252(answer.view()),
+                                    Utf8FromWindows1252(key.view()));
             }
         }
+    }
+
+    SpellingChange& spelling = study_.spelling;
+    ++spelling.sheets;
+    spelling.changed += tolerant != recomputed ? 1 : 0;
+    const auto before = recomputed.InOrder();
+    const auto after = tolerant.InOrder();
+    for (std::size_t n = 0; n < ScoreCount; ++n) {
+        const std::int64_t change = std::int64_t{after[n]} - before[n];
+        spelling.raised[n] += change != 0 ? 1 : 0;
+        spelling.rise[n] += change;
+        spelling.largest[n] = std::max(spelling.largest[n], change);
     }
 
     if (recomputed != sheet.scores) {
@@ -163,29 +242,6 @@ void StudyBuilder::AddAnswerSheet(std::int64_t line, const KeptSheet& sheet) {
     for (const std::string& typed : sheet.typed) {
         look(typed);
     }
-
-    AnswerEntry entry;
-    entry.line = line;
-    for (const std::string& recordLine : sheet.recordLines) {
-        entry.resultsLine.Add(recordLine);
-        entry.resultsLine.Add(",");
-    }
-    for (std::int32_t score : sheet.scores.InOrder()) {
-        entry.resultsLine.Add(std::to_string(score));
-        entry.resultsLine.Add(",");
-    }
-    // The record as the results line holds it, without the comma at its end.
-    std::string record;
-    for (std::size_t n = 0; n < sheet.recordLines.size(); ++n) {
-        record += (n > 0 ? "," : "") + sheet.recordLines[n];
-    }
-    entry.row.answerLine = line;
-    entry.row.recordCut = record.size() > RecordShown;
-    entry.row.record = Utf8FromWindows1252(std::string_view(record).substr(0, RecordShown));
-    entry.row.saved = sheet.scores;
-    entry.row.recomputed = recomputed;
-    entry.row.tolerant = tolerant;
-    answers_.push_back(std::move(entry));
 }
 
 void StudyBuilder::AddDamagedAnswerLine(std::int64_t line, std::string message) {
@@ -201,84 +257,37 @@ void StudyBuilder::SetBytesRead(std::int64_t results, std::int64_t answers) {
     study_.answers.bytes = answers;
 }
 
+void StudyBuilder::AddPairedResultsRow(const ResultsRow& row, bool paired) {
+    if (!usualFields_ && !linesWithFields_.empty()) {
+        // The usual field count, as woordreeks-check counts it.
+        usualFields_ = UsualFieldCount(linesWithFields_, lastFields_);
+    }
+    if (usualFields_ && row.fields != *usualFields_) {
+        AddHealth(HealthKind::FieldCount, study_.results.name, row.line, [&] {
+            return FillText(TextOf(HealthKind::FieldCount).finding,
+                            {{"fields", std::to_string(row.fields)},
+                             {"others", std::to_string(linesWithFields_[*usualFields_])},
+                             {"usual", std::to_string(*usualFields_)}});
+        });
+    }
+    if (paired) {
+        ++study_.matched;
+    } else if (row.scores && study_.answers.present) {
+        AddHealth(HealthKind::ResultsWithoutWords, study_.results.name, row.line, [&] {
+            return FillText(TextOf(HealthKind::ResultsWithoutWords).finding,
+                            {{"other", study_.answers.name}});
+        });
+    }
+}
+
+void StudyBuilder::AddAnswerWithoutResults(std::int64_t line) {
+    AddHealth(HealthKind::WordsWithoutResults, study_.answers.name, line, [&] {
+        return FillText(TextOf(HealthKind::WordsWithoutResults).finding,
+                        {{"other", study_.results.name}});
+    });
+}
+
 Study StudyBuilder::Finish() {
-    // The usual field count: the one most lines have; on a tie the latest
-    // line's, as woordreeks-check counts it.
-    std::map<std::int64_t, std::int64_t> linesWithFields;
-    for (const std::int64_t fields : resultsFields_) {
-        ++linesWithFields[fields];
-    }
-    if (!resultsFields_.empty()) {
-        std::int64_t usual = resultsFields_.back();
-        for (const auto& [fields, count] : linesWithFields) {
-            if (count > linesWithFields[usual]) {
-                usual = fields;
-            }
-        }
-        const std::int64_t others = linesWithFields[usual];
-        for (std::size_t n = 0; n < resultsFields_.size(); ++n) {
-            const std::int64_t fields = resultsFields_[n];
-            if (fields != usual) {
-                AddHealth(HealthKind::FieldCount, study_.results.name, study_.sheets[n].resultsLine,
-                          [&] {
-                              return FillText(TextOf(HealthKind::FieldCount).finding,
-                                              {{"fields", std::to_string(fields)},
-                                               {"others", std::to_string(others)},
-                                               {"usual", std::to_string(usual)}});
-                          });
-            }
-        }
-    }
-
-    // Each typed-words line takes the first results line not yet taken whose
-    // text is the one its record and saved scores make: the keys in order,
-    // each run of equal ones in the order of the file.
-    std::sort(resultsKeys_.begin(), resultsKeys_.end());
-    std::vector<bool> rowTaken(study_.sheets.size(), false);
-    std::vector<bool> answerTaken(answers_.size(), false);
-    for (std::size_t a = 0; a < answers_.size(); ++a) {
-        auto key =
-            std::lower_bound(resultsKeys_.begin(), resultsKeys_.end(), answers_[a].resultsLine,
-                             [](const std::pair<TextDigest, std::size_t>& k, const TextDigest& d) {
-                                 return k.first < d;
-                             });
-        for (; key != resultsKeys_.end() && key->first == answers_[a].resultsLine; ++key) {
-            if (!rowTaken[key->second]) {
-                SheetRow& sheet = study_.sheets[key->second];
-                sheet.answerLine = answers_[a].row.answerLine;
-                sheet.recomputed = answers_[a].row.recomputed;
-                sheet.tolerant = answers_[a].row.tolerant;
-                rowTaken[key->second] = true;
-                answerTaken[a] = true;
-                ++study_.matched;
-                break;
-            }
-        }
-    }
-
-    if (study_.answers.present) {
-        for (std::size_t n = 0; n < study_.sheets.size(); ++n) {
-            if (!rowTaken[n] && study_.sheets[n].saved) {
-                AddHealth(HealthKind::ResultsWithoutWords, study_.results.name,
-                          study_.sheets[n].resultsLine, [&] {
-                              return FillText(TextOf(HealthKind::ResultsWithoutWords).finding,
-                                              {{"other", study_.answers.name}});
-                          });
-            }
-        }
-    }
-    for (std::size_t a = 0; a < answers_.size(); ++a) {
-        if (!answerTaken[a]) {
-            AddHealth(HealthKind::WordsWithoutResults, study_.answers.name, answers_[a].line, [&] {
-                return FillText(TextOf(HealthKind::WordsWithoutResults).finding,
-                                {{"other", study_.results.name}});
-            });
-            study_.sheets.push_back(std::move(answers_[a].row));
-        }
-    }
-    answers_.clear();
-    resultsKeys_.clear();
-    resultsFields_.clear();
     return std::move(study_);
 }
 

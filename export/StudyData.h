@@ -16,7 +16,7 @@
 #include <vector>
 
 // What the study report shows, gathered one line at a time from ketres.txt
-// and antwoord.txt.
+// and antwoord.txt, in memory that does not grow with the files.
 namespace woordreeks {
 
 // The length and a 64-bit FNV-1a hash of a text fed in pieces: two lines are
@@ -26,6 +26,7 @@ class TextDigest {
   public:
     void Add(std::string_view bytes);
     std::int64_t Length() const { return length_; }
+    std::uint64_t Hash() const { return hash_; }
     friend bool operator==(const TextDigest&, const TextDigest&) = default;
     friend auto operator<=>(const TextDigest&, const TextDigest&) = default;
 
@@ -56,6 +57,28 @@ struct ResultsRow {
 // cells kept per line: enough to recognise a participant and a pattern.
 inline constexpr std::size_t RecordShown = 120;
 inline constexpr std::size_t FormulasPerLine = 4;
+
+// A sheet of antwoord.txt as the report carries it from line to line: what
+// pairs it with its results line, and what the sheets table shows of it.
+struct AnswerRow {
+    std::int64_t line = 0;
+    TextDigest resultsLine;  // of the results line that its record and saved scores make
+    std::string record;      // Windows-1252, its lines joined by commas, at most RecordShown bytes
+    bool recordCut = false;
+    ScoreSet saved;
+    std::optional<ScoreSet> recomputed;  // where asked for
+    std::optional<ScoreSet> tolerant;    // where asked for
+};
+
+// Which scores an AnswerRow gets: none (to pair it only), the program's own,
+// or those and the tolerant ones.
+enum class Rescore { None, Recomputed, AlsoTolerant };
+
+AnswerRow AnswerRowOf(std::int64_t line, const KeptSheet& sheet, Rescore rescore, int tolerance);
+
+// The digest of the results line that the sheet's save wrote: its record's
+// lines and its scores, each followed by a comma.
+TextDigest ResultsLineOf(const KeptSheet& sheet);
 
 // What the data's health section lists.
 enum class HealthKind {
@@ -96,6 +119,12 @@ struct SheetRow {
     std::optional<ScoreSet> tolerant;    // from the typed words, slips forgiven
 };
 
+// The row of a results line and its typed-words line, if it has one; the
+// scores recomputed are the typed-words line's.
+SheetRow SheetRowOf(const ResultsRow& results, const AnswerRow* answer);
+// The row of a typed-words line without a results line.
+SheetRow SheetRowOf(const AnswerRow& answer);
+
 struct FileFacts {
     std::string name;
     bool present = false;
@@ -108,6 +137,27 @@ struct FileFacts {
 struct SerialPosition {
     std::array<std::array<std::array<std::int64_t, 7>, 7>, 4> right{};
     std::array<std::array<std::int64_t, 7>, 4> trials{};
+};
+
+// What the tolerant re-score changes, over the sheets of antwoord.txt.
+struct SpellingChange {
+    std::int64_t sheets = 0;
+    std::int64_t changed = 0;                        // sheets with another score
+    std::array<std::int64_t, ScoreCount> raised{};   // sheets whose score changes
+    std::array<std::int64_t, ScoreCount> rise{};     // the sum of the changes
+    std::array<std::int64_t, ScoreCount> largest{};  // the largest change, 0 at least
+};
+
+// The (answer, key word) pairs as compared, each forgiven in its own box,
+// and how often: exact counts of the first MostForgivenPairs different pairs
+// to occur. A pair that comes once the table is full is not counted, and
+// its answers are counted in leftOut, so that the page can say so.
+inline constexpr std::size_t MostForgivenPairs = 65536;
+struct ForgivenPairs {
+    std::map<std::pair<std::string, std::string>, std::int64_t> counts;
+    std::int64_t leftOut = 0;
+
+    void Add(std::string answer, std::string key);
 };
 
 struct Study {
@@ -125,28 +175,39 @@ struct Study {
     std::array<Distribution, ScoreCount> scores;  // of ketres.txt's sheets
     SerialPosition serial;
     std::array<HealthList, HealthKindCount> health;
-    std::vector<SheetRow> sheets;
-    // (answer, key word) as compared, each forgiven in its own box, and how often.
-    std::map<std::pair<std::string, std::string>, std::int64_t> forgiven;
+    SpellingChange spelling;
+    ForgivenPairs forgiven;
 
     const HealthList& Health(HealthKind kind) const {
         return health[static_cast<std::size_t>(kind)];
     }
 };
 
-// Gathers a study: the results table's lines, then the typed words' sheets,
-// each in file order; Finish pairs them and counts what is odd.
+// Gathers a study in two reads: a survey of each file alone (the results
+// table's lines, then the typed words' sheets, each in file order), then a
+// walk through both side by side for what needs the pairs and the usual
+// field count.
 class StudyBuilder {
   public:
     StudyBuilder(FileFacts results, FileFacts answers, std::string version, int tolerance);
 
-    void AddResultsRow(ResultsRow row);
+    // The survey.
+    void AddResultsRow(const ResultsRow& row);
     // Scores the sheet by the program's own rules and by the tolerant re-score.
     void AddAnswerSheet(std::int64_t line, const KeptSheet& sheet);
     // A line of antwoord.txt that makes no sheet, with the export's message.
     void AddDamagedAnswerLine(std::int64_t line, std::string message);
     // The files' sizes as read.
     void SetBytesRead(std::int64_t results, std::int64_t answers);
+
+    // Whether some results lines have another field count than the usual
+    // one, which only a second read can name.
+    bool FieldCountsDiffer() const { return linesWithFields_.size() > 1; }
+
+    // The walk: each results line in order, with whether it has a
+    // typed-words line; each typed-words line without one, in order.
+    void AddPairedResultsRow(const ResultsRow& row, bool paired);
+    void AddAnswerWithoutResults(std::int64_t line);
 
     Study Finish();
 
@@ -155,16 +216,10 @@ class StudyBuilder {
     void AddHealth(HealthKind kind, const std::string& file, std::int64_t line,
                    const std::function<std::string()>& finding);
 
-    Study study_;  // its sheets: one per results line so far
-    // The digest of each results line with scores, and its sheet's place.
-    std::vector<std::pair<TextDigest, std::size_t>> resultsKeys_;
-    std::vector<std::int64_t> resultsFields_;  // of each results line
-    struct AnswerEntry {
-        std::int64_t line;
-        TextDigest resultsLine;  // of the results line its record and saved scores make
-        SheetRow row;
-    };
-    std::vector<AnswerEntry> answers_;
+    Study study_;
+    std::map<std::int64_t, std::int64_t> linesWithFields_;  // one entry per field count seen
+    std::int64_t lastFields_ = 0;
+    std::optional<std::int64_t> usualFields_;  // once the survey is over
     std::optional<TextDigest> lastResultsLine_;
     std::optional<std::int64_t> lastResultsNumber_;
     std::optional<KeptSheet> lastSheet_;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdlib>
 
 namespace woordreeks {
 namespace {
@@ -36,7 +38,12 @@ bool CountsAs(const Word10& answer, const Word10& key, int tolerance) {
         return true;
     }
     const int allowed = AllowedEdits(key.size(), tolerance);
-    return allowed > 0 && DamerauLevenshtein(answer.view(), key.view()) <= allowed;
+    // Each edit changes the length by one at most: a word further from the
+    // key's length (an empty box, most often) needs no distance worked out.
+    const auto lengths =
+        static_cast<std::ptrdiff_t>(answer.size()) - static_cast<std::ptrdiff_t>(key.size());
+    return allowed > 0 && std::abs(lengths) <= allowed &&
+           DamerauLevenshtein(answer.view(), key.view()) <= allowed;
 }
 
 ScoreSet ComputeTolerantScores(const WordGrid& answerGrid, const WordGrid& keyGrid, int tolerance) {

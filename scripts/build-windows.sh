@@ -16,8 +16,8 @@
 # The zip holds the executables, every DLL they load that is not Windows's
 # own (Qt's and the mingw-w64 runtime's, found by reading their import
 # tables), Qt's Windows platform and style plugins, the example files, the
-# lab's LEESMIJ.txt and README.txt, and the licence texts. Wine's DLL folder
-# serves as the list of Windows's own DLLs.
+# lab's LEESMIJ.txt and README.txt, the researcher's guide, and the licence
+# texts. Wine's DLL folder serves as the list of Windows's own DLLs.
 #
 # The zip's folder is staged in BUILD_DIR/stage/, which each run empties
 # first: a build of another version finds no programs of an older one there.
@@ -141,6 +141,10 @@ main() {
     for text in LEESMIJ.txt README.txt; do
         sed 's/$/\r/' "packaging/windows/$text" >"$stage/$text"
     done
+    # The researcher's guide, which the export's warnings and the two texts
+    # point to, with the page's screenshot it shows.
+    sed 's/$/\r/' docs/researcher-guide.md >"$stage/researcher-guide.md"
+    cp docs/report.png "$stage/"
     # Woordreeks's own licence, with CRLF line ends like the other texts a lab opens.
     sed 's/$/\r/' LICENSE >"$stage/LICENSE.txt"
     cp -r "$qt/licenses" "$stage/licenses/qt"

@@ -114,10 +114,6 @@ if ((!release)); then
         printf ' -- %s  %s\n\n' "$maintainer" "$(date -R)"
         cat "$root/debian/changelog"
     } >"$source_dir/debian/changelog"
-    # With an entry above it, the first one is no longer the initial upload
-    # that lintian asks to close a bug, and its override would go unused.
-    awk 'BEGIN { RS = ""; ORS = "\n\n" } !/initial-upload-closes-no-bugs/' \
-        "$root/debian/woordreeks.lintian-overrides" >"$source_dir/debian/woordreeks.lintian-overrides"
 fi
 
 # The build dependencies of debian/control, when any is missing; those of

@@ -24,6 +24,7 @@ LAB_KEY = ("docs/lab-guide.md", "## Before each participant")
 LAB_SESSION = ("docs/lab-guide.md", "## The session")
 IT = ("docs/it-guide.md", "## Windows: the installer package and the zip")
 EXPORT = ("docs/researcher-guide.md", "### `woordreeks-export`: tables for the researcher")
+REPORT = ("docs/researcher-guide.md", "## The study at a glance: `woordreeks-export --report`")
 
 # fact: (LEESMIJ.txt words, README.txt words, the guide's section, its words)
 FACTS = {
@@ -167,6 +168,18 @@ FACTS = {
         ["woordreeks-export.exe", '"C:\\Program Files\\Woordreeks\\woordreeks-export.exe" -o long.csv antwoord.txt', "--per-sheet"],
         EXPORT,
         ["`woordreeks-export.exe`", '`"C:\\Program Files\\Woordreeks\\woordreeks-export.exe" -o long.csv antwoord.txt`', "--per-sheet"],
+    ),
+    "a spreadsheet takes =, +, - or @ for a formula: import as text, as the guide beside the programs says": (
+        ["=, +, - of @", "als tekst", '"Opening a table in a spreadsheet"', "researcher-guide.md, naast woordreeks-export.exe"],
+        ["=, +, - or @", "as text", '"Opening a table in a spreadsheet"', "researcher-guide.md, beside woordreeks-export.exe"],
+        EXPORT,
+        ["`researcher-guide.md` beside it", "[Opening a table in a spreadsheet]"],
+    ),
+    "the Start-menu entry Woordreeks-resultaten makes the study's page and opens it": (
+        ['"Woordreeks-resultaten"', "woordreeks-rapport.html", "woordreeks-export.exe --report --open"],
+        ['"Woordreeks-resultaten"', "woordreeks-rapport.html", "woordreeks-export.exe --report --open"],
+        REPORT,
+        ['"Woordreeks-resultaten"', "`woordreeks-rapport.html`", "`woordreeks-export.exe --report --open`"],
     ),
     "a successful save closes the program without a message": (
         ["Na het opslaan sluit het programma zich zonder melding"],

@@ -85,7 +85,11 @@ TEST(ParseCommandLineTest, ReadsWhatIsAskedFor) {
         {"the report written over a program file",
          {"--report", "-o", "lab/KETRES.TXT"},
          UsageError{
-             "the table may not be written to lab/KETRES.TXT, a name of the program's own files"}},
+             "the page may not be written to lab/KETRES.TXT, a name of the program's own files"}},
+        {"the report written over a program file, -o first",
+         {"-o", "antwoord.txt", "--report"},
+         UsageError{
+             "the page may not be written to antwoord.txt, a name of the program's own files"}},
         {"two outputs",
          {"-o", "a.csv", "-o", "b.csv", "a.txt"},
          UsageError{"the output is given twice"}},

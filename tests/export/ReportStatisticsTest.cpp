@@ -80,6 +80,27 @@ TEST(ReportStatisticsTest, SummaryOfScores) {
     }
 }
 
+TEST(ReportStatisticsTest, MoreDifferentValuesThanCountedKeepTheSumsOnly) {
+    Distribution values;
+    const auto most = static_cast<std::int32_t>(MostDistinctValues);
+    for (std::int32_t value = 0; value < most; ++value) {
+        values.Add(value);
+        values.Add(value);
+    }
+    EXPECT_FALSE(values.TooManyValues());
+    EXPECT_EQ(values.Median(), FixedRatio(most - 1, 2, 2));
+    values.Add(-1);
+    EXPECT_TRUE(values.TooManyValues());
+    EXPECT_TRUE(values.Counts().empty());
+    EXPECT_EQ(values.Median(), "");
+    // A value seen before still counts; count, mean and bounds stay exact.
+    values.Add(0);
+    EXPECT_EQ(values.Count(), 2 * std::int64_t{most} + 2);
+    EXPECT_EQ(values.Mean(), FixedRatio(std::int64_t{most} * (most - 1) - 1, 2 * most + 2, 2));
+    EXPECT_EQ(values.Minimum(), -1);
+    EXPECT_EQ(values.Maximum(), most - 1);
+}
+
 TEST(ReportStatisticsTest, HistogramCoversTheAxisAndEveryValue) {
     const std::vector<HistogramBin> bins = Histogram(Of({0, 4, 5, 29, 60, 60}), 0, 60, 5, 13);
     ASSERT_EQ(bins.size(), 13u);

@@ -10,6 +10,12 @@
 //               cell, a line without scores; typed words whose saved scores
 //               differ, and a damaged line
 //   empty/      an empty ketres.txt
+//   late-words/ 5,000 results lines of sheets saved before antwoord.txt was
+//               put in the folder, then 4,200 sheets in both files: more
+//               than the report's walk holds at once
+//   many-slips/ 1,093 sheets, each with 60 key words of its own and every
+//               word typed with one letter wrong: 65,580 different forgiven
+//               pairs, more than the report counts
 //
 // report_page_test.py holds the numbers that each folder must give.
 #include "core/AnswerFile.h"
@@ -107,5 +113,43 @@ int main(int argc, char** argv) {
     Write(folder / "unhealthy" / "antwoord.txt",
           WordsLine(perfect, all) + WordsLine(comma, ScoresOf(comma.typed)) +
               WordsLine({{"P005", "22"}, {}}, all) + "P006,21\r\n");
+
+    std::string late;
+    for (int n = 1; n <= 5000; ++n) {
+        late += ResultsLine({"E" + std::to_string(n), "20"}, ScoresOf(firstTwo.typed));
+    }
+    std::string lateWords;
+    for (int n = 1; n <= 4200; ++n) {
+        const Sheet sheet{{"L" + std::to_string(n), "21"},
+                          n % 2 == 0 ? perfect.typed : nothing.typed};
+        late += ResultsLine(sheet.record, ScoresOf(sheet.typed));
+        lateWords += WordsLine(sheet, ScoresOf(sheet.typed));
+    }
+    Write(folder / "late-words" / "ketres.txt", late);
+    Write(folder / "late-words" / "antwoord.txt", lateWords);
+
+    std::string slipResults;
+    std::string slipWords;
+    for (int n = 0; n < 1093; ++n) {
+        std::vector<std::string> keys;
+        for (int word = 0; word < KeyWordCount; ++word) {
+            keys.push_back("K" + std::to_string(1000000 + n * KeyWordCount + word));
+        }
+        const WordGrid keyGrid = testing::KeyGridOfWords(keys);
+        Windows1252BoxTexts typed{};
+        for (int line = 1; line <= LineCount; ++line) {
+            for (int position = 1; position <= SetSizeTable[line]; ++position) {
+                std::string word = keys[static_cast<std::size_t>(KeyWordIndex(line, position) - 1)];
+                word.back() = 'X';
+                typed[BoxIndex(line, position)] = word;
+            }
+        }
+        const std::vector<std::string> record = {"S" + std::to_string(n + 1), "22"};
+        const ScoreSet scores = ComputeScores(FillAnswerGrid(typed), keyGrid);
+        slipResults += ResultsLine(record, scores);
+        slipWords += AnswerFileLine(record, keyGrid, typed, scores);
+    }
+    Write(folder / "many-slips" / "ketres.txt", slipResults);
+    Write(folder / "many-slips" / "antwoord.txt", slipWords);
     return 0;
 }

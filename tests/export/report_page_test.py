@@ -363,6 +363,61 @@ class Fixtures(unittest.TestCase):
         self.assertEqual(sheets.rows[4][3:], [""] * 12)
         self.assertEqual(sheets.rows[5][3:], ["60", "60", "60", "20", "20", "20"] + ["0"] * 6)
 
+    def test_typed_words_put_in_the_folder_late(self):
+        # 5,000 results lines before antwoord.txt, then 4,200 sheets in both:
+        # more lines wait for their partners than the pairing holds at once.
+        page = make_report(self.folder("late-words"))
+        self.assertEqual([row[2:] for row in page.table("files").rows],
+                         [["9200", "9200"], ["4200", "4200"]])
+        self.assertTrue(page.by_id("matched").text().startswith("4200 sheets are in both files"))
+        alone = page.table("results-without-words")
+        self.assertIn("(5000)", alone.caption)
+        self.assertEqual([row[1] for row in alone.rows], [str(n) for n in range(1, 51)])
+        self.assertIn("The first 50 of 5000 are listed.", page.section("health").text())
+        self.assertIsNone(page.by_id("words-without-results"))
+        sheets = page.table("sheet-table").rows
+        self.assertEqual(len(sheets), 9200)
+        self.assertEqual(sheets[0], ["1", "", "E1,20"] + ["29", "29", "6", "2", "2", "2"]
+                         + [""] * 6)
+        for n in range(5000, 9200):
+            sheet = n - 4999
+            self.assertEqual(sheets[n][:3], [str(n + 1), str(sheet), f"L{sheet},21"])
+            self.assertEqual(sheets[n][3:9], sheets[n][9:])
+        self.assertEqual(sheets[-1][3:9], ["60", "60", "60", "20", "20", "20"])
+
+    def test_more_forgiven_pairs_than_counted(self):
+        # 1,093 sheets of 60 key words of their own, each typed with its last
+        # letter wrong: 65,580 different pairs, one of each.
+        page = make_report(self.folder("many-slips"))
+        self.assertEqual(page.table("spelling-change").rows[1],
+                         ["RightPositionScore", "1093", "60.00", "60"])
+        pairs = page.table("spelling-pairs").rows
+        self.assertEqual(len(pairs), 20)
+        self.assertEqual({row[2] for row in pairs}, {"1"})
+        self.assertEqual(pairs[0], ["K100000X", "K1000000", "1"])
+        note = page.by_id("spelling-pairs-full").text()
+        self.assertIn("More than 65536 different pairs were forgiven", note)
+        self.assertIn("leaves out 44 forgiven answers", note)
+        healthy = make_report(self.folder("healthy"))
+        self.assertIsNone(healthy.by_id("spelling-pairs-full"))
+
+    def test_a_score_with_more_values_than_counted(self):
+        # No save writes these: 4,097 different values of AnyPositionScore.
+        folder = self.folder("many-values")
+        os.makedirs(folder)
+        values = range(4097)
+        with open(os.path.join(folder, "ketres.txt"), "wb") as f:
+            f.write(b"".join(f"P{v},21,{v},0,0,0,0,0,\r\n".encode() for v in values))
+        page = make_report(folder)
+        self.assertEqual(page.table("score-summary").rows[0],
+                         ["AnyPositionScore", "4097", "2048.00",
+                          f"{statistics.stdev(values):.2f}", "", "0", "4096"])
+        self.assertEqual(page.table("score-summary").rows[1][4], "0.00")
+        self.assertIn("AnyPositionScore takes more than 4096 different values",
+                      page.section("scores").text())
+        self.assertIsNone(page.by_id("histogram-AnyPositionScore"))
+        self.assertIsNotNone(page.by_id("histogram-RightPositionScore"))
+
     def test_empty_table(self):
         page = make_report(self.folder("empty"))
         self.check_page_rules(page)

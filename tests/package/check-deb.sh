@@ -102,7 +102,7 @@ for file in /usr/bin/woordreeks /usr/bin/woordreeks-check /usr/bin/woordreeks-ex
     /usr/share/metainfo/io.github.woordreeks.woordreeks.metainfo.xml \
     /usr/share/man/man1/woordreeks.1.gz /usr/share/man/man1/woordreeks-check.1.gz \
     /usr/share/man/man1/woordreeks-export.1.gz \
-    /usr/share/doc/woordreeks/copyright /usr/share/doc/woordreeks/changelog.Debian.gz \
+    /usr/share/doc/woordreeks/copyright /usr/share/doc/woordreeks/changelog.gz \
     /usr/share/doc/woordreeks/examples/corword.txt /usr/share/doc/woordreeks/examples/ketres.txt \
     /usr/share/doc/woordreeks/examples/vketres.txt; do
     grep -qx "$file" <<<"$contents" || fail "$file is not in the package"

@@ -201,7 +201,11 @@ EOF
 # disk, and nobody reads its manual pages.
 echo force-unsafe-io >"$chroot_dir/etc/dpkg/dpkg.cfg.d/90woordreeks"
 cp /etc/resolv.conf "$chroot_dir/etc/resolv.conf"
+# /proc, and the pseudo-terminals that a console test opens, as on Debian's
+# build daemons.
 mount --bind /proc "$chroot_dir/proc"
+mkdir -p "$chroot_dir/dev/pts"
+mount --bind /dev/pts "$chroot_dir/dev/pts"
 
 # Everything in the chroot runs with a clean environment, as on Debian's
 # build daemons: nothing of this machine's (CI, a display, a locale) leaks in.

@@ -27,8 +27,13 @@ fi
 appstreamcli validate --pedantic --no-net "$metainfo" || fail "appstreamcli validate --pedantic"
 
 version=$("$root/scripts/project-version.sh")
-# " -- NAME <MAIL>  Thu, 17 Dec 2026 12:00:00 +0100" ends the first entry.
-changelog_date=$(sed -n '0,/^ -- /s/^ -- .*>  //p' "$root/debian/changelog")
+# " -- NAME <MAIL>  Thu, 17 Dec 2026 12:00:00 +0100" ends an entry. A local
+# package build (scripts/package-deb.sh) puts an entry of its own above the
+# release's, "woordreeks (1.0+dev<time>)" of the build's day: the date is the
+# release's, that of the first entry of another version.
+changelog_date=$(awk '
+    /^woordreeks \(/ { local_build = ($2 ~ /\+dev[0-9]+\)$/) }
+    !local_build && /^ -- / { sub(/^ -- .*>  /, ""); print; exit }' "$root/debian/changelog")
 date=$(date -u -d "$changelog_date" +%Y-%m-%d)
 read -r newest_version newest_date < <(python3 - "$metainfo" <<'PY'
 import sys
