@@ -19,6 +19,7 @@ planted, and fails unless it finds exactly that fault.
 """
 import os
 import re
+import subprocess
 import sys
 import tempfile
 from pathlib import Path, PurePosixPath
@@ -117,6 +118,20 @@ class LayerMap:
 
 
 def tree_files(root):
+    """The tree's files: in a git clone, those git does not ignore (a build
+    folder or dist/ holds no source of the tree), new ones included;
+    elsewhere (a source package) every file but those of build folders."""
+    if (Path(root) / ".git").exists():
+        listed = subprocess.run(
+            ["git", "-C", str(root), "ls-files", "-z", "--cached", "--others",
+             "--exclude-standard"],
+            capture_output=True,
+            check=False,
+        )
+        if listed.returncode == 0:
+            names = sorted(set(listed.stdout.decode("utf-8", "replace").split("\0")) - {""})
+            yield from (name for name in names if (Path(root) / name).is_file())
+            return
     for folder, dirs, files in os.walk(root):
         relative = PurePosixPath(Path(folder).relative_to(root).as_posix())
         if relative == PurePosixPath("."):
