@@ -34,8 +34,11 @@ LINK_KEYWORDS = {"PUBLIC", "PRIVATE", "INTERFACE", "LINK_PUBLIC", "LINK_PRIVATE"
 SOURCE_COMMANDS = {"add_library", "add_executable", "target_sources"}
 SYSTEM_SOURCES_KEYWORDS = {"IN", "POSIX", "WINDOWS", "POSIX_LIBRARIES", "WINDOWS_LIBRARIES"}
 SOURCE_ARGUMENT = re.compile(r"\.(cpp|c|h|rc|def)$")
-# Top-level folders that hold no part of the tree's own sources.
-SKIPPED = re.compile(r"^(\..*|build.*)$")
+# Top-level folders that hold no part of the tree's own sources: hidden
+# ones, the presets' build folders, debhelper's (obj-<triplet>) and what the
+# package builds leave (dist/, debian/'s staging). A folder with a
+# CMakeCache.txt is a build folder whatever its name.
+SKIPPED = re.compile(r"^(\..*|build.*|obj-.*|dist|debian)$")
 
 
 class LayerMap:
@@ -135,7 +138,11 @@ def tree_files(root):
     for folder, dirs, files in os.walk(root):
         relative = PurePosixPath(Path(folder).relative_to(root).as_posix())
         if relative == PurePosixPath("."):
-            dirs[:] = [d for d in dirs if not SKIPPED.match(d)]
+            dirs[:] = [
+                d
+                for d in dirs
+                if not SKIPPED.match(d) and not (Path(folder) / d / "CMakeCache.txt").exists()
+            ]
         dirs.sort()
         for name in sorted(files):
             path = (relative / name).as_posix()
@@ -379,6 +386,9 @@ SELF_TEST_TREE = {
     "target_link_libraries(probe PRIVATE woordreeks_saving)\n",
     "results/Save.h": "#pragma once\n",
     "build/core/Generated.cpp": '#include "results/Save.h"\n',
+    "obj-x86_64-linux-gnu/core/moc_Generated.cpp": '#include "results/Save.h"\n',
+    "anywhere/CMakeCache.txt": "",
+    "anywhere/core/Generated.cpp": '#include "results/Save.h"\n',
 }
 
 # Each fault: the files it changes, and what the one failure must say.
