@@ -29,45 +29,15 @@ guide=${4:?$usage}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/woordreeks-export-recipe.XXXXXX")
 profile=
-# The processes of the LibreOffice that this test started: those that
-# inherited its private profile.
-office_processes() {
-    local process
-    [ -n "$profile" ] || return 0
-    for process in /proc/[0-9]*; do
-        if tr '\0' '\n' 2>/dev/null <"$process/environ" | grep -qxF "UserInstallation=$profile"; then
-            echo "${process#/proc/}"
-        fi
-    done
-}
-cleanup() {
-    local -a left
-    mapfile -t left < <(office_processes)
-    ((${#left[@]} == 0)) || kill "${left[@]}" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=tests/support/guide-recipes.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/guide-recipes.sh"
+trap recipe_cleanup EXIT
 trap 'exit 143' TERM
 trap 'exit 130' INT
 export LC_ALL=C.UTF-8
 
 missing() {
-    local message="SKIPPED readme_export $what: $1 is not installed (scripts/install-deps.sh installs it)"
-    if [ "${CI:-}" = true ]; then
-        echo "FAILED: $message" >&2
-        exit 1
-    fi
-    printf '\n!!!!!!!!!!\n!!! %s\n!!!!!!!!!!\n\n' "$message" >&2
-    exit 77
-}
-
-# The first code block after the marker line, as a reader would copy it.
-block_after() {
-    awk -v marker="$1" '
-        $0 == marker { found = 1; next }
-        found && !inside && /^```/ { inside = 1; next }
-        inside && /^```/ { exit }
-        inside { print }' "$guide"
+    recipe_missing "readme_export $what" "$1"
 }
 
 "$writer" "$work"
@@ -85,7 +55,7 @@ if [ "$what" = examples ]; then
     fi
     failed=0
     for marker in "${markers[@]}"; do
-        block_after "$marker" >"$work/example"
+        recipe_block_after "$marker" >"$work/example"
         command=$(head -n 1 "$work/example")
         if [[ $command != '$ woordreeks-export '* ]]; then
             echo "$marker: the block does not begin with a \$ woordreeks-export line" >&2
@@ -114,7 +84,7 @@ if [ "$what" = libreoffice ]; then
         echo "the warning above names no section \"$section\" of $guide" >&2
         exit 1
     fi
-    block_after "<!-- recipe: export-libreoffice -->" >"$work/recipe"
+    recipe_block_after "<!-- recipe: export-libreoffice -->" >"$work/recipe"
     if [ ! -s "$work/recipe" ]; then
         echo "no code block after <!-- recipe: export-libreoffice --> in $guide" >&2
         exit 1
@@ -123,7 +93,7 @@ if [ "$what" = libreoffice ]; then
     # has open do not meet.
     profile="file://$work/profile"
     (cd "$work" && UserInstallation=$profile bash recipe) >"$work/output.txt" 2>&1 && status=0 || status=$?
-    mapfile -t left < <(office_processes)
+    mapfile -t left < <(recipe_office_processes)
     if ((${#left[@]})); then
         echo "LibreOffice left processes running:" "${left[@]}" >&2
         exit 1
@@ -215,7 +185,7 @@ pandas-*)
     ;;
 esac
 
-block_after "<!-- recipe: export-$what -->" >"$work/recipe"
+recipe_block_after "<!-- recipe: export-$what -->" >"$work/recipe"
 if [ ! -s "$work/recipe" ]; then
     echo "no code block after <!-- recipe: export-$what --> in $guide" >&2
     exit 1

@@ -103,7 +103,7 @@ arp_icon=$(property ARPPRODUCTICON)
 icon_rows=$(cd "$scratch" && msiinfo export "$msi" Icon | tail -n +4 | cut -f 1 | tr -d '\r')
 [ "$icon_rows" = "$arp_icon" ] || fail "the Icon table holds '$icon_rows', ARPPRODUCTICON names '$arp_icon'"
 shortcut_icons=$(msiinfo export "$msi" Shortcut | tail -n +4 | awk -F '\t' '{ print $1 "=" $9 }' | tr -d '\r' | LC_ALL=C sort | tr '\n' ' ')
-[ "$shortcut_icons" = "CheckShortcut=$arp_icon ProgramShortcut=$arp_icon " ] ||
+[ "$shortcut_icons" = "CheckShortcut=$arp_icon ProgramShortcut=$arp_icon ReportShortcut=$arp_icon " ] ||
     fail "the shortcuts' icons: $shortcut_icons"
 msiinfo extract "$msi" "Icon.$arp_icon" >"$scratch/package.ico" || fail "no icon stream Icon.$arp_icon"
 [ "$(ico_widths "$scratch/package.ico")" = "$icon_sizes" ] ||

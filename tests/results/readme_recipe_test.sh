@@ -24,26 +24,9 @@ guide=${3:?$usage}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/woordreeks-recipe.XXXXXX")
 profile=
-# The processes of the LibreOffice that this test started: those that
-# inherited its private profile.
-office_processes() {
-    local process
-    [ -n "$profile" ] || return 0
-    for process in /proc/[0-9]*; do
-        if tr '\0' '\n' 2>/dev/null <"$process/environ" | grep -qxF "UserInstallation=$profile"; then
-            echo "${process#/proc/}"
-        fi
-    done
-}
-cleanup() {
-    # A LibreOffice still running (the test was stopped while it converted)
-    # goes with the test, and only that one.
-    local -a left
-    mapfile -t left < <(office_processes)
-    ((${#left[@]} == 0)) || kill "${left[@]}" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=tests/support/guide-recipes.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/guide-recipes.sh"
+trap recipe_cleanup EXIT
 trap 'exit 143' TERM
 trap 'exit 130' INT
 
@@ -51,22 +34,7 @@ trap 'exit 130' INT
 export LC_ALL=C.UTF-8
 
 missing() {
-    local message="readme_recipe $recipe: $1 is not installed (scripts/install-deps.sh installs it)"
-    if [ "${CI:-}" = true ]; then
-        echo "FAILED $message" >&2
-        exit 1
-    fi
-    printf '\n!!!!!!!!!!\n!!! SKIPPED %s\n!!!!!!!!!!\n\n' "$message" >&2
-    exit 77
-}
-
-# The first code block after the marker, as a reader would copy it.
-extract() {
-    awk -v marker="<!-- recipe: $recipe -->" '
-        $0 == marker { found = 1; next }
-        found && !inside && /^```/ { inside = 1; next }
-        inside && /^```/ { exit }
-        inside { print }' "$guide"
+    recipe_missing "readme_recipe $recipe" "$1"
 }
 
 # How each recipe is run, and the lines that print what it read.
@@ -145,7 +113,7 @@ libreoffice)
     ;;
 esac
 
-extract >"$work/recipe"
+recipe_block_after "<!-- recipe: $recipe -->" >"$work/recipe"
 if [ ! -s "$work/recipe" ]; then
     echo "no code block after <!-- recipe: $recipe --> in $guide" >&2
     exit 1
@@ -211,7 +179,7 @@ run_recipe() {
         profile="file://$folder/profile"
         (cd "$folder" && UserInstallation=$profile "${run[@]}") && status=0 || status=$?
         local -a left
-        mapfile -t left < <(office_processes)
+        mapfile -t left < <(recipe_office_processes)
         if ((${#left[@]})); then
             echo "LibreOffice left processes running:" "${left[@]}" >&2
             kill "${left[@]}" 2>/dev/null || true
