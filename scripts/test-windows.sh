@@ -47,6 +47,8 @@ if (($# == 0)); then
     fi
     cmake --preset windows-tests >/dev/null
     cmake --build build-windows-tests -j "$(nproc)"
+    # The cross-built tests say what they are, as the Linux build's do.
+    python3 tests/labels_test.py ctest build-windows-tests
     (cd scripts/windows-smoke && cmake --preset windows-smoke >/dev/null)
     cmake --build build-windows-smoke
     mapfile -t suite < <(find build-windows-tests/tests -name '*_test.exe' -o -name '*_tests.exe' | sort)
