@@ -5,7 +5,6 @@
 #include "core/SheetFiles.h"
 #include "export/AnswerFileReader.h"
 #include "export/ExportMessages.h"
-#include "export/OpenInBrowser.h"
 #include "export/OutputPath.h"
 #include "export/ReportPage.h"
 #include "export/ResultsTable.h"
@@ -14,6 +13,7 @@
 #include "platform/Console.h"
 #include "platform/Inspection.h"
 #include "platform/IoError.h"
+#include "platform/OpenInBrowser.h"
 
 #include <array>
 #include <filesystem>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "export/OpenInBrowser.h"
+#include "platform/OpenInBrowser.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
