@@ -4,10 +4,10 @@
 #include "core/Answers.h"
 #include "core/FieldCount.h"
 #include "core/TestLayout.h"
+#include "core/Windows1252.h"
 #include "export/ExportTables.h"
 #include "export/ReportMessages.h"
 #include "export/TolerantScoring.h"
-#include "export/Utf8Text.h"
 
 #include <algorithm>
 #include <utility>

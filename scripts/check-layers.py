@@ -5,10 +5,11 @@
     check-layers.py [SOURCE_FOLDER]
     check-layers.py --self-test
 
-Every #include "folder/..." of a source (.cpp, .h, .def) and every Qt or
+Every include of a source (.cpp, .h, .def) that names a file of the tree,
+quoted or in angle brackets, beside it or through ../, and every Qt or
 GoogleTest header it includes is an arrow from the source's layer to the
 included file's; so is every library that a target_link_libraries of a CMake
-file names. An arrow that the map does not allow fails, with the file and
+file names, inside a generator expression too. An arrow that the map does not allow fails, with the file and
 the line; so does a header that the map keeps private to other layers, a
 CMake file that names a source outside its own folder, a file of no layer,
 an include that names no file of the tree, and a project library that the
@@ -27,7 +28,9 @@ from pathlib import Path, PurePosixPath
 MAP = "docs/layers.txt"
 SOURCE_SUFFIXES = {".cpp", ".h", ".def"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
-QT_HEADER = re.compile(r"^(Qt\w*/)?Q[A-Za-z]\w*(\.h)?$")
+# Qt's class headers (<QString>, <QtCore/QString>) and its lower-case ones
+# (<qglobal.h>, <QtCore/qstring.h>).
+QT_HEADER = re.compile(r"^(Qt\w*/)?(Q[A-Za-z]\w*(\.h)?|q\w+\.h)$")
 GTEST_HEADER = re.compile(r"^(gtest|gmock)/")
 CMAKE_COMMAND = re.compile(r"\b([A-Za-z_][A-Za-z0-9_]*)\s*\(")
 LINK_KEYWORDS = {"PUBLIC", "PRIVATE", "INTERFACE", "LINK_PUBLIC", "LINK_PRIVATE"}
@@ -149,16 +152,32 @@ def tree_files(root):
             yield path[2:] if path.startswith("./") else path
 
 
+def normal(path):
+    """The path with its . and .. parts taken out, or None where it leaves
+    the top of the tree."""
+    parts = []
+    for part in PurePosixPath(path).parts:
+        if part == "..":
+            if not parts:
+                return None
+            parts.pop()
+        elif part != ".":
+            parts.append(part)
+    return PurePosixPath(*parts) if parts else None
+
+
 def resolve_include(root, including, name):
-    """The tree's file that a quoted include names, or None: the path from
-    the top of the tree first, then from each folder above the including
-    file (a test's own include folder)."""
-    candidates = [PurePosixPath(name)]
-    for parent in PurePosixPath(including).parents:
-        if str(parent) != ".":
-            candidates.append(parent / name)
+    """The tree's file that an include names, or None, looked for as the
+    compiler does: beside the including file first, then from the top of
+    the tree (every target's include folder), then from each folder above
+    the including file (a test's own include folder). A ../ is followed,
+    so that it cannot hide which folder the file is in."""
+    folder = PurePosixPath(including).parent
+    candidates = [folder / name, PurePosixPath(name)]
+    candidates += [parent / name for parent in folder.parents if str(parent) != "."]
     for candidate in candidates:
-        if (root / candidate).is_file():
+        candidate = normal(candidate)
+        if candidate is not None and (root / candidate).is_file():
             return candidate.as_posix()
     return None
 
@@ -171,6 +190,12 @@ def check_source(root, layers, path, layer, errors):
             continue
         where = f"{path}:{number}"
         quoted, angled = match.groups()
+        if angled is not None and "/" in angled:
+            # A project header in angle brackets is found through the same
+            # include folder as a quoted one.
+            top = normal(angled)
+            if top is not None and (root / top).is_file():
+                quoted, angled = angled, None
         if angled is not None:
             target = None
             if QT_HEADER.match(angled):
@@ -180,11 +205,12 @@ def check_source(root, layers, path, layer, errors):
             if target and not layers.allows(layer, target):
                 errors.append(f"{where}: includes <{angled}>: {layer} may not use {target}")
             continue
-        if "/" not in quoted:
-            continue  # a file beside it
         included = resolve_include(root, path, quoted)
         if included is None:
-            errors.append(f'{where}: includes "{quoted}", which is no file of the tree')
+            # A bare name that is no file of the tree is made by the build
+            # (moc's, uic's) or is the system's.
+            if "/" in quoted:
+                errors.append(f'{where}: includes "{quoted}", which is no file of the tree')
             continue
         target = layers.layer_of(included)
         if target is None:
@@ -266,7 +292,21 @@ def linking_layer(layers, target, layer):
     return own if own in layers.layers else layer
 
 
+def link_names(argument):
+    """The libraries a link argument names: itself, or the project's
+    libraries inside a generator expression ($<$<PLATFORM_ID:Windows>:lib>).
+    None for a variable, which the check cannot follow."""
+    if "$<" in argument:
+        return re.findall(r"(?<![\w-])woordreeks[\w-]*", argument)
+    return None if "$" in argument else [argument]
+
+
 def check_link(layers, path, linking, argument, at, errors):
+    for name in link_names(argument) or []:
+        check_one_link(layers, path, linking, name, at, errors)
+
+
+def check_one_link(layers, path, linking, argument, at, errors):
     target = layers.library_layer(argument)
     if target == "?":
         errors.append(f"{path}:{at}: links {argument}, a library {MAP} does not name")
@@ -291,7 +331,7 @@ def check_system_sources(layers, path, folder, layer, arguments, errors):
                     f"{path}:{at}: compiles the sources of {inside or argument}, another "
                     f"folder: link its library instead"
                 )
-        elif keyword in ("POSIX_LIBRARIES", "WINDOWS_LIBRARIES") and "$" not in argument:
+        elif keyword in ("POSIX_LIBRARIES", "WINDOWS_LIBRARIES"):
             check_link(layers, path, linking, argument, at, errors)
 
 
@@ -308,7 +348,7 @@ def check_cmake(root, layers, path, layer, errors):
         elif name == "target_link_libraries" and arguments:
             linking = linking_layer(layers, arguments[0][0], layer)
             for argument, at in arguments[1:]:
-                if argument not in LINK_KEYWORDS and "$" not in argument:
+                if argument not in LINK_KEYWORDS:
                     check_link(layers, path, linking, argument, at, errors)
         elif name == "woordreeks_system_sources" and arguments:
             check_system_sources(layers, path, folder, layer, arguments, errors)
@@ -354,12 +394,14 @@ layer core     core/
 layer platform platform/
 layer results  results/
 layer smoke    smoke/
+layer session  platform/Session.h
 library results woordreeks_saving
 free woordreeks_warnings
 core     ->
 platform ->
 results  -> core platform
 smoke    -> results
+session  -> platform
 private platform/posix/ : platform
 """
 
@@ -370,6 +412,7 @@ SELF_TEST_TREE = {
     "core/CMakeLists.txt": "add_library(woordreeks_core STATIC Rules.cpp)\n"
     "target_link_libraries(woordreeks_core PRIVATE woordreeks_warnings)\n",
     "platform/File.h": "#pragma once\n",
+    "platform/Session.h": '#pragma once\n#include "File.h"\n',
     "platform/posix/Sys.h": "#pragma once\n",
     "platform/posix/File.cpp": '#include "platform/File.h"\n#include "platform/posix/Sys.h"\n',
     "platform/CMakeLists.txt": "add_library(woordreeks_platform STATIC File.cpp)\n"
@@ -416,6 +459,23 @@ SELF_TEST_FAULTS = [
       "woordreeks_system_sources(woordreeks_platform POSIX File.cpp\n"
       "  WINDOWS File.cpp WINDOWS_LIBRARIES shell32 woordreeks_core)\n"},
      "platform/CMakeLists.txt:3: links woordreeks_core: platform may not use core"),
+    ("an include that climbs out of its folder",
+     {"core/Rules.cpp": '#include "../results/Save.h"\n'},
+     "core/Rules.cpp:1: includes results/Save.h: core may not use results"),
+    ("a backend's header reached by ../",
+     {"results/Save.cpp": '#include "../platform/posix/Sys.h"\n'},
+     "results/Save.cpp:1: includes platform/posix/Sys.h, a header private to platform"),
+    ("a project header in angle brackets", {"core/Rules.cpp": "#include <results/Save.h>\n"},
+     "core/Rules.cpp:1: includes results/Save.h: core may not use results"),
+    ("a bare include of another layer in the same folder",
+     {"platform/File.cpp": '#include "platform/File.h"\n#include "Session.h"\n'},
+     "platform/File.cpp:2: includes platform/Session.h: platform may not use session"),
+    ("a lower-case Qt header in core", {"core/Rules.h": "#pragma once\n#include <QtCore/qstring.h>\n"},
+     "core/Rules.h:2: includes <QtCore/qstring.h>: core may not use Qt"),
+    ("a wrong link in a generator expression",
+     {"core/CMakeLists.txt": "add_library(woordreeks_core STATIC Rules.cpp)\n"
+      "target_link_libraries(woordreeks_core PRIVATE $<$<PLATFORM_ID:Windows>:woordreeks_saving>)\n"},
+     "core/CMakeLists.txt:2: links woordreeks_saving: core may not use results"),
     ("a source in no layer", {"tools/Tool.cpp": "int main() {}\n"},
      "tools/Tool.cpp: a source in no layer"),
     ("an include of no file", {"results/Save.cpp": '#include "core/Rule.h"\n'},
