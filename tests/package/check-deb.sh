@@ -11,7 +11,8 @@
 #   - apt-get install ./PACKAGE installs it, and replaces an installed package
 #     of the version that debian/changelog names;
 #   - the installed program answers --version and shows its window under
-#     Xvfb;
+#     Xvfb, and the installed woordreeks-export makes the study's page of
+#     the example folder;
 #   - apt-get remove, and apt-get purge of the package installed again, leave
 #     no file behind.
 #
@@ -194,6 +195,13 @@ if ! sd_await_instructions; then
 fi
 sd_stop
 xs_stop
+# The study's page of that folder, made as the researcher's guide and the
+# manual page give the command: the installed tool, in the folder.
+if ! output=$(cd "$scratch/session" && /usr/bin/woordreeks-export --report 2>&1); then
+    fail "woordreeks-export --report in the example folder failed: $output"
+elif ! grep -qF "woordreeks-export $upstream_version." "$scratch/session/woordreeks-rapport.html"; then
+    fail "the page of woordreeks-export --report does not name its maker, woordreeks-export $upstream_version"
+fi
 
 echo "== remove, and purge"
 # Left behind: what is there now and was not before, and belongs to no
