@@ -105,49 +105,20 @@ if [ "$what" = libreoffice ]; then
     fi
     # Every cell of long.ods must be a text cell holding its field of
     # long.csv; a line break in a field is one in its cell.
-    (cd "$work" && python3 - <<'PYTHON'
+    (cd "$work" && PYTHONPATH=$recipe_support python3 - <<'PYTHON'
 import csv
-import zipfile
-import xml.etree.ElementTree as ET
 
-NS = {
-    "table": "urn:oasis:names:tc:opendocument:xmlns:table:1.0",
-    "text": "urn:oasis:names:tc:opendocument:xmlns:text:1.0",
-    "office": "urn:oasis:names:tc:opendocument:xmlns:office:1.0",
-}
-def name(prefix, local):
-    return "{%s}%s" % (NS[prefix], local)
-
-def text_of(element):
-    parts = [element.text or ""]
-    for child in element:
-        if child.tag == name("text", "s"):
-            parts.append(" " * int(child.get(name("text", "c"), "1")))
-        elif child.tag == name("text", "tab"):
-            parts.append("\t")
-        elif child.tag == name("text", "line-break"):
-            parts.append("\n")
-        else:
-            parts.append(text_of(child))
-        parts.append(child.tail or "")
-    return "".join(parts)
+import ods_cells
 
 with open("long.csv", newline="", encoding="utf-8") as table:
     expected = [[field.replace("\r\n", "\n") for field in row] for row in csv.reader(table)]
-content = ET.fromstring(zipfile.ZipFile("long.ods").read("content.xml"))
 got = []
-for row in content.findall(".//table:table-row", NS):
-    cells = []
-    for cell in row.findall("table:table-cell", NS):
-        kind = cell.get(name("office", "value-type"))
-        value = "\n".join(text_of(p) for p in cell.findall("text:p", NS))
-        assert kind in (None, "string") and cell.get(name("table", "formula")) is None, \
-            "a %s cell %r in row %d" % (kind, value, len(got) + 1)
-        cells += [value] * int(cell.get(name("table", "number-columns-repeated"), "1"))
-    repeated = int(row.get(name("table", "number-rows-repeated"), "1"))
-    while cells and cells[-1] == "":
-        cells.pop()
-    got += [cells] * repeated
+for sheet in ods_cells.sheets("long.ods"):
+    for cells, repeated in sheet:
+        for cell in cells:
+            assert cell.kind in (None, "string") and cell.formula is None, \
+                "a %s cell %r in row %d" % (cell.kind, cell.value, len(got) + 1)
+        got += [ods_cells.values(cells)] * repeated
 while got and not got[-1]:
     got.pop()
 for n, (want, have) in enumerate(zip(expected, got), 1):

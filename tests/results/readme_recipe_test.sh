@@ -124,45 +124,17 @@ printf '%s' "$reader" >>"$work/recipe"
 # filled cell must hold text (a number cell would have lost a 007), and the
 # cells of a row are the fields of its line.
 read_spreadsheet() {
-    python3 - <<'PYTHON'
-import zipfile
-import xml.etree.ElementTree as ET
+    PYTHONPATH=$recipe_support python3 - <<'PYTHON'
+import ods_cells
 
-NS = {
-    "table": "urn:oasis:names:tc:opendocument:xmlns:table:1.0",
-    "text": "urn:oasis:names:tc:opendocument:xmlns:text:1.0",
-    "office": "urn:oasis:names:tc:opendocument:xmlns:office:1.0",
-}
-def name(prefix, local):
-    return "{%s}%s" % (NS[prefix], local)
-
-def text_of(element):
-    parts = [element.text or ""]
-    for child in element:
-        if child.tag == name("text", "s"):
-            parts.append(" " * int(child.get(name("text", "c"), "1")))
-        elif child.tag == name("text", "tab"):
-            parts.append("\t")
-        else:
-            parts.append(text_of(child))
-        parts.append(child.tail or "")
-    return "".join(parts)
-
-content = ET.fromstring(zipfile.ZipFile("ketres.ods").read("content.xml"))
-sheets = content.findall(".//table:table", NS)
+sheets = ods_cells.sheets("ketres.ods")
 assert len(sheets) == 1, "%d sheets" % len(sheets)
 with open("got.txt", "w", encoding="utf-8") as got:
-    for row in sheets[0].findall("table:table-row", NS):
-        cells = []
-        for cell in row.findall("table:table-cell", NS):
-            paragraphs = cell.findall("text:p", NS)
-            value = "\n".join(text_of(p) for p in paragraphs)
-            kind = cell.get(name("office", "value-type"))
-            assert kind in (None, "string"), "a %s cell: %r" % (kind, value)
-            assert (kind is None) == (not paragraphs), "cell %r" % value
-            cells += [value] * int(cell.get(name("table", "number-columns-repeated"), "1"))
-        while cells and cells[-1] == "":
-            cells.pop()
+    for row, _ in sheets[0]:
+        for cell in row:
+            assert cell.kind in (None, "string"), "a %s cell: %r" % (cell.kind, cell.value)
+            assert (cell.kind is None) == (not cell.paragraphs), "cell %r" % cell.value
+        cells = ods_cells.values(row)
         if not cells:
             continue
         assert len(cells) >= 6 and all(c.isdigit() for c in cells[-6:]), cells

@@ -5,6 +5,11 @@
 # The sourcing script sets `work` (its scratch folder) and `guide` first,
 # and sets `profile` to the LibreOffice profile it starts an office with.
 
+# Where ods_cells.py is, which reads a spreadsheet a recipe wrote, for
+# PYTHONPATH.
+# shellcheck disable=SC2034  # used by the scripts that source this
+recipe_support=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
 # Skips the test (status 77) with a loud message; where CI is set it fails
 # instead, as scripts/install-deps.sh installs every tool there.
 recipe_missing() {
